@@ -1,0 +1,37 @@
+# The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
+# every test (the normal build, then the AddressSanitizer + UBSan build).
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+JOBS       ?= $(shell nproc)
+# Tests that need GL or a window run under Xvfb when there is no display.
+XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+
+.PHONY: run test deps build build-sanitize check check-sanitize clean
+
+run: build
+	./$(BUILD)/pellum $(ARGS)
+
+test: check check-sanitize
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELLUM_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+
+check: build
+	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+# The end-to-end runs (label "slow") stay in the normal build: under the sanitizers a
+# 96-second show on a software renderer takes too long to be worth repeating.
+check-sanitize: build-sanitize
+	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE slow
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

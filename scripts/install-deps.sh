@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that are missing.
+# Usage: scripts/install-deps.sh [--tools]   (--tools adds what tools/ needs to regenerate data/)
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
+  libgtest-dev
+  xvfb xauth xdotool libgl1-mesa-dri mesa-utils
+  vorbis-tools ffmpeg
+)
+if [[ "${1:-}" == "--tools" ]]; then
+  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 imagemagick libjpeg-turbo-progs)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,25 @@
+// MusicStream: plays the show's music, one Ogg Vorbis file streamed from disk, and answers
+// where playback is (whole milliseconds of what has been heard) and how loud each side is.
+// Eight slots exist; only slot 0 is ever opened, played or queried.
+#pragma once
+
+namespace MusicStream {
+
+// All eight channel numbers and stream handles become 0.
+void resetSlots();
+// Checks the sound layer's version and starts it; false when too old or no device opens.
+bool init();
+// Opens the file as a stream into slot 0; false (nothing logged) when it cannot be read.
+bool open(const char* path);
+// Starts slot 0 once (or looped) on a free channel at volume 16 of 255.
+void play(bool loop);
+// Sets the playing channel's volume to percent × 256 / 100 (75 gives 192); the layer's result.
+int setVolumePercent(int percent);
+// Position in milliseconds and left/right levels in [0, 1]; both levels 0 when no channel plays.
+void query(float* positionMs, float* left, float* right);
+// Stops slot 0 and forgets it; the stream itself goes at closeAll.
+int stop();
+// Closes every open stream and shuts the sound layer down; harmless in every state.
+void closeAll();
+
+}

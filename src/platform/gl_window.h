@@ -1,0 +1,33 @@
+// GLWindow: the program's one window and its OpenGL context (SDL2 underneath): optional
+// full-screen mode, a 1024 × 768 drawable, GLEW, the event pump with its quit flag,
+// presentation and teardown. Also hands out extra GL contexts that share objects with the
+// window's, for off-screen targets.
+#pragma once
+
+union SDL_Event;
+
+namespace GLWindow {
+
+// Resets the module state and starts SDL's video subsystem.
+void registerClass();
+// Creates the window and its context; on true the context is current, GLEW is loaded and
+// the window is shown. Failures are logged as DEBUG lines.
+bool create(int width, int height, bool fullScreen);
+// Releases the context, gives the display its mode back, destroys the window; safe in every state.
+void destroy();
+bool isRunning();
+// Takes at most one pending event: the quit event sets the quit flag, others go to windowProc.
+void pumpMessage();
+void swapBuffers();
+// Handles one event: window closed or Escape pressed posts the quit event; others do nothing.
+void windowProc(const SDL_Event& event);
+
+// Extra contexts, drawn on the window's surface. Null handle means none.
+using ContextHandle = void*;
+ContextHandle currentContext();
+// A new context sharing objects with the one current now; null on failure (current unchanged).
+ContextHandle createSharedContext();
+bool makeContextCurrent(ContextHandle context);
+void deleteContext(ContextHandle context);
+
+}
