@@ -1,0 +1,49 @@
+// Timeline: phase selection by show time. Keeps no state between frames.
+#include "app/timeline.h"
+
+#include "audio/level_meter.h"
+#include "effects/logo_overlay.h"
+#include "effects/sheet_composite.h"
+#include "effects/text_sequence.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+constexpr float showEnd = 96.1f;        // seconds; the float is 96.0999984741211
+constexpr float sheetStart = 5.0f;      // seconds
+constexpr float logoFadeOutEnd = 10.0f; // seconds
+constexpr float logoFadeDuration = 5.0f;
+
+enum LogoFade { FadeIn = 0, FadeOut = 1 };
+
+}
+
+namespace Timeline {
+
+bool frame()
+{
+    const float showTime = LevelMeter::query(PositionMs) * 0.001f;   // seconds
+
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (showTime > showEnd)
+        return false;
+
+    if (showTime >= 0.0f && showTime < sheetStart) {
+        drawLogoOverlay(showTime, logoFadeDuration, FadeIn);
+        drawTextSequence(showTime, 0.0f);
+        return true;
+    }
+
+    const float sheetTime = showTime - sheetStart;
+    drawSheetComposite(sheetTime);
+    if (showTime < logoFadeOutEnd)
+        drawLogoOverlay(sheetTime, logoFadeDuration, FadeOut);
+    drawTextSequence(showTime, 0.0f);
+    return true;
+}
+
+}

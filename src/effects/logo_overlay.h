@@ -1,0 +1,5 @@
+// Logo overlay: the logo image as a full-width band across the middle of the window, with an
+// alpha that fades in (mode 0) or out (mode 1) linearly over `duration` seconds.
+#pragma once
+
+void drawLogoOverlay(float elapsed, float duration, int mode);

@@ -1,0 +1,131 @@
+// Sheet motion: rest grid, amplitude ramp, swing at sheet time 0, fade and logo phase.
+#include "effects/sheet_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(SheetMotion, RestGridIsAFlat4By2Rectangle)
+{
+    const float xs[4] = {2.0f, 0.6666666f, -0.6666667f, -2.0f};
+    const float ys[4] = {1.0f, 0.3333333f, -0.3333334f, -1.0f};
+    const BezierPatch grid = sheetRestGrid();
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const Vec3& p = grid.controlPoints[4 * i + j];
+            EXPECT_FLOAT_EQ(p.x, xs[i]) << i << "," << j;
+            EXPECT_FLOAT_EQ(p.y, ys[j]) << i << "," << j;
+            EXPECT_EQ(p.z, 0.0f);
+        }
+    }
+}
+
+TEST(SheetMotion, AmplitudeClimbsFor1200FramesThenHolds)
+{
+    float amplitude = 0.0f;
+    amplitude = nextSheetAmplitude(amplitude);
+    EXPECT_EQ(amplitude, 0.0025f);
+    for (int frame = 2; frame <= 1200; ++frame)
+        amplitude = nextSheetAmplitude(amplitude);
+    EXPECT_FLOAT_EQ(amplitude, 3.000045f);
+    EXPECT_GE(amplitude, 3.0f);
+    EXPECT_EQ(nextSheetAmplitude(amplitude), amplitude);
+
+    float previous = 0.0f;
+    for (int frame = 1; frame < 1200; ++frame)
+        previous = nextSheetAmplitude(previous);
+    EXPECT_LT(previous, 3.0f) << "the 1199th frame must still be below 3";
+}
+
+TEST(SheetMotion, InnerPointsAtSheetTimeZero)
+{
+    for (const float a : {0.0025f, 1.0f, 3.000045f}) {
+        BezierPatch patch = sheetRestGrid();
+        swingSheetPoints(patch, 0.0f, a);
+        struct Case {
+            int k;
+            float x, y, z;
+        };
+        const Case cases[] = {
+            {5, 0.0f, 0.0f, -a},
+            {6, -0.6666666f * a, 0.3333334f * a, -a},
+            {9, -0.6666667f * a, 0.3333333f * a, 0.0f},
+            {10, 0.0f, 0.0f, 0.0f},
+        };
+        for (const Case& c : cases) {
+            const Vec3& p = patch.controlPoints[c.k];
+            EXPECT_FLOAT_EQ(p.x, c.x) << "point " << c.k << " A " << a;
+            EXPECT_FLOAT_EQ(p.y, c.y) << "point " << c.k << " A " << a;
+            EXPECT_FLOAT_EQ(p.z, c.z) << "point " << c.k << " A " << a;
+        }
+        const BezierPatch rest = sheetRestGrid();
+        for (int k : {0, 1, 2, 3, 4, 7, 8, 11, 12, 13, 14, 15}) {
+            EXPECT_EQ(patch.controlPoints[k].x, rest.controlPoints[k].x) << k;
+            EXPECT_EQ(patch.controlPoints[k].y, rest.controlPoints[k].y) << k;
+            EXPECT_EQ(patch.controlPoints[k].z, 0.0f) << k;
+        }
+    }
+}
+
+TEST(SheetMotion, OnTheFirstFrameTheSheetIsFlatAtAnyTime)
+{
+    for (const float time : {0.0f, 17.0f, 45.0f, 91.0f}) {
+        BezierPatch patch = sheetRestGrid();
+        swingSheetPoints(patch, time, 0.0025f);
+        for (int k : {5, 6, 9, 10}) {
+            const Vec3& p = patch.controlPoints[k];
+            EXPECT_LE(std::hypot(p.x, p.y), 0.002f) << k << " at " << time;
+            EXPECT_LE(std::fabs(p.z), 0.0025f) << k << " at " << time;
+        }
+    }
+}
+
+TEST(SheetMotion, SwingFollowsTheTwoAngles)
+{
+    // At sheet time 45 s, a1 is a quarter turn and a2 a half turn.
+    BezierPatch patch = sheetRestGrid();
+    swingSheetPoints(patch, 45.0f, 2.0f);
+    EXPECT_NEAR(patch.controlPoints[5].x, 0.6666666f * -2.0f, 1e-5f);   // factor −sin(a1)·A
+    EXPECT_NEAR(patch.controlPoints[5].z, 0.0f, 1e-5f);                 // −cos(a1)·A
+    EXPECT_NEAR(patch.controlPoints[6].x, 0.6666666f * 2.0f, 1e-5f);    // −cos(a2)·A
+    EXPECT_NEAR(patch.controlPoints[6].z, 2.0f, 1e-5f);
+    EXPECT_NEAR(patch.controlPoints[9].x, 0.0f, 1e-5f);                 // cos(a1)·A
+    EXPECT_NEAR(patch.controlPoints[9].z, 0.0f, 1e-5f);                 // −sin(a2)·A
+    EXPECT_NEAR(patch.controlPoints[10].y, -0.3333334f * 2.0f, 1e-5f);  // sin(a1)·A
+    EXPECT_NEAR(patch.controlPoints[10].z, -2.0f, 1e-5f);
+}
+
+TEST(SheetMotion, FadeOverTheLastSixPointOneSeconds)
+{
+    struct Case {
+        float musicTime;
+        float fade;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {10.0f, 1.0f, 0.0f},   {90.0f, 1.0f, 0.0f},  {93.05f, 0.5f, 1e-4f},
+        {96.09f, 0.0016393f, 1e-5f}, {96.2f, 0.0f, 0.0f}, {120.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(sheetFade(c.musicTime - 5.0f), c.fade, c.tolerance) << c.musicTime;
+    EXPECT_LT(sheetFade(91.1f), 1e-5f);   // music time 96.1 s
+}
+
+TEST(SheetMotion, LogoPhaseStartsAfter30SecondsAndRisesAndSinks)
+{
+    EXPECT_EQ(nextLogoPhase(0.0f, 30.0f), 0.0f);
+    EXPECT_EQ(nextLogoPhase(0.0f, 30.001f), 0.03125f);
+
+    struct Case {
+        int calls;   // after the sheet time first exceeds 30 s
+        float alpha;
+    };
+    const Case cases[] = {{0, 0.0f}, {1024, 0.70710677f}, {2048, 1.0f}, {4096, 0.0f},
+                          {6000, 0.0f}, {8192, 0.0f}, {8192 + 2048, 1.0f}};
+    for (const Case& c : cases) {
+        float phase = 0.0f;
+        for (int i = 0; i < c.calls; ++i)
+            phase = nextLogoPhase(phase, 31.0f);
+        EXPECT_NEAR(sheetLogoAlpha(phase), c.alpha, 1e-5f) << c.calls << " calls";
+    }
+}
