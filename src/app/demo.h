@@ -1,0 +1,20 @@
+// Demo: the start-up and shutdown sequences of the show and its frame loop.
+#pragma once
+
+enum class ScreenChoice {
+    Ask,          // ask "Go fullscreen?" at start
+    Windowed,
+    FullScreen,
+};
+
+namespace Demo {
+
+// Creates the window, music, meter, textures, render targets, font and torus, in that order;
+// false at the first step that fails (the rest are not run).
+bool init(ScreenChoice screen);
+// Plays the music and draws frames until the show ends or the user quits.
+void run();
+// Releases everything in a fixed order; harmless whatever init got to.
+void shutdown();
+
+}

@@ -1,0 +1,16 @@
+// Glow chain: a soft, time-tinted glow of the scene in three passes between render targets:
+// a bright pass that subtracts a slowly cycling colour (into targets256[1]), a six-tap blur
+// (into targets256[0]) and a six-tap brightening downsample (into targets128[0]).
+#pragma once
+
+#include "geometry/vec.h"
+
+// The six blur taps: the centre and the corners of a regular pentagon on the unit circle.
+extern const Vec2 glowOffsets[6];
+
+// The bright pass's subtracted colour at effect time `t` seconds: red, green and blue cycle
+// every 40, 60 and 30 s, alpha every 20 s; each in [0, 1].
+void glowBrightConstant(float t, float rgba[4]);
+
+// Each pass runs in its destination's own context and is skipped if that cannot be made current.
+void drawGlowChain(float t);

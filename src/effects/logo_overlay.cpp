@@ -1,0 +1,43 @@
+// Logo overlay: a 1024 × 512 band over the middle of the 1024 × 768 window.
+#include "effects/logo_overlay.h"
+
+#include "app/resources.h"
+#include "effects/projection.h"
+
+#include <GL/glew.h>
+
+void drawLogoOverlay(float elapsed, float duration, int mode)
+{
+    setOrtho(0, 768, 1024, 0);
+    glViewport(0, 0, 1024, 768);
+
+    // The colour pipeline clamps the alpha; a duration of 0 or less draws the band unfaded
+    // rather than dividing by zero.
+    const float fraction = duration > 0.0f ? elapsed / duration : 1.0f;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (mode == 0)
+        glColor4f(1.0f, 1.0f, 1.0f, fraction);
+    else if (mode == 1)
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f - fraction);
+
+    glEnable(GL_TEXTURE_2D);
+    logoTextures[0].bind(0);
+    logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+
+    // Texture row 0, the image's first row, lands at the top of the band.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2d(0.0, 128.0);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2d(0.0, 640.0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2d(1024.0, 640.0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2d(1024.0, 128.0);
+    glEnd();
+
+    glDisable(GL_TEXTURE_2D);
+    logoTextures[0].unbind(0);
+    glDisable(GL_BLEND);
+}

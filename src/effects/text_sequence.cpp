@@ -1,0 +1,55 @@
+// Text sequence: two texts per slot, the outgoing one fading out as the incoming one fades in.
+#include "effects/text_sequence.h"
+
+#include "app/resources.h"
+#include "effects/projection.h"
+#include "effects/text_slots.h"
+#include "gpu/bitmap_font.h"
+
+#include <GL/glew.h>
+
+const char* const titleText = "Pellum Christmas 2004";
+const char* const textLines[9] = {
+    "This is not what our christmas is about",
+    "Our christmas is about hot weather",
+    "It's about cold beer",
+    "It's about good cricket",
+    "Not some old scandinavian guy\nwith a sled and a weight problem",
+    "So here's what you do this december:",
+    "Go get yourself a beer",
+    "Put on the commentary team",
+    "and have yourself a\n good Australian christmas.",
+};
+const Vec2 textPositions[10] = {
+    {20, 365}, {90, 230}, {120, 140}, {100, 100}, {40, 140},
+    {150, 240}, {120, 90}, {40, 140}, {40, 190}, {40, 240},
+};
+
+namespace {
+
+constexpr float textScale = 2.0f;   // one text unit is two window pixels
+
+const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
+
+void drawNumberedText(int number, float alpha)
+{
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    const Vec2& pen = textPositions[number];
+    drawText(textNumbered(number), fontTexture, static_cast<int>(pen.x), static_cast<int>(pen.y));
+}
+
+}
+
+void drawTextSequence(float time, float startTime)
+{
+    glViewport(0, 0, 1024, 768);
+    setOrtho(0, 768, 1024, 0);
+    glScalef(textScale, textScale, textScale);
+
+    TextSlot slot;
+    if (chooseTextSlot(time - startTime, &slot)) {
+        drawNumberedText(slot.outgoing, 1.0f - slot.t);
+        drawNumberedText(slot.incoming, slot.t);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
