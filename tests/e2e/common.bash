@@ -1,0 +1,44 @@
+# Shared helpers of the end-to-end scripts: start the program in the background with its
+# output captured, find its windows with xdotool, and wait for it with a deadline.
+set -euo pipefail
+
+pellum=$(readlink -f "$1")
+workdir=$(mktemp -d)
+trap 'rm -rf "$workdir"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+export SDL_AUDIODRIVER=dummy
+# xdotool matches the message box's window name only in the C locale.
+export LC_ALL=C
+
+fail() { echo "FAIL: $*" >&2; [[ -f "$workdir/stderr" ]] && sed 's/^/  stderr: /' "$workdir/stderr" >&2; exit 1; }
+
+# start_pellum [args...]: runs from the current directory, sets $pid.
+start_pellum() {
+    "$pellum" "$@" >"$workdir/stdout" 2>"$workdir/stderr" &
+    pid=$!
+}
+
+# wait_exit SECONDS: waits for the program, sets $status; fails on timeout.
+wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "still running after $1 s"
+        sleep 0.1
+    done
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    pid=
+}
+
+# wait_window NAME SECONDS: prints the id of the first visible window whose name matches.
+wait_window() {
+    local deadline=$((SECONDS + $2)) id
+    while ((SECONDS < deadline)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || fail "exited before window '$1' appeared"
+        sleep 0.1
+    done
+    fail "no window '$1' after $2 s"
+}
