@@ -31,11 +31,13 @@ wait_exit() {
     pid=
 }
 
-# wait_window NAME SECONDS: prints the id of the first visible window whose name matches.
+# wait_window NAME SECONDS [--pid]: prints the id of the first visible window whose name
+# matches; with --pid only the program's own windows count (GL tests open windows of the same name).
 wait_window() {
-    local deadline=$((SECONDS + $2)) id
+    local deadline=$((SECONDS + $2)) id filter=()
+    [[ "${3:-}" == --pid ]] && filter=(--pid "$pid")
     while ((SECONDS < deadline)); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --onlyvisible "${filter[@]}" --name "$1" 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         kill -0 "$pid" 2>/dev/null || fail "exited before window '$1' appeared"
         sleep 0.1

@@ -1,7 +1,7 @@
 # Escape mid-show posts the quit event; the program ends promptly with exit code 0.
 source "$(dirname "$0")/common.bash"
 start_pellum --windowed
-window=$(wait_window "P e l l u m" 30)
+window=$(wait_window "P e l l u m" 30 --pid)
 sleep 6   # into the main part of the show
 xdotool key --window "$window" Escape
 wait_exit 5

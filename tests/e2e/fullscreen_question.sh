@@ -9,7 +9,7 @@ answer_and_quit() {   # key, expect_fallback_line
     xdotool windowfocus --sync "$box"
     xdotool key --window "$box" "$1"
     local window
-    window=$(wait_window "P e l l u m" 30)
+    window=$(wait_window "P e l l u m" 30 --pid)
     sleep 1
     xdotool key --window "$window" Escape
     wait_exit 10
