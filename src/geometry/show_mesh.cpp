@@ -7,8 +7,8 @@
 
 std::unique_ptr<Mesh> buildShowMesh()
 {
-    // The coarse mesh is twisted before subdivision so that the x twist stays faceted at the
-    // coarse level and the y twist is applied to the fine one.
+    // The x twist acts on the coarse grid and is smoothed by the subdivision; the y twist
+    // acts on the fine mesh, measured against its own extent.
     std::unique_ptr<Mesh> coarse = generateTorus(1.5f, 16, 2.0f, 16);
     if (!coarse)
         return nullptr;
