@@ -8,10 +8,10 @@ packages=(
   libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
   libgtest-dev
   xvfb xauth xdotool libgl1-mesa-dri mesa-utils
-  vorbis-tools ffmpeg
+  vorbis-tools ffmpeg imagemagick
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 imagemagick libjpeg-turbo-progs)
+  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 python3-numpy python3-cairo imagemagick libjpeg-turbo-progs)
 fi
 
 missing=()

@@ -2,6 +2,9 @@
 // Each component of a result is rounded to float once, when it is stored.
 #pragma once
 
+// The single-precision float nearest to 2π; every full-turn angle of the show uses it.
+constexpr float twoPi = 6.2831855f;
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
