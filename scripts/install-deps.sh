@@ -11,7 +11,7 @@ packages=(
   vorbis-tools ffmpeg
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 imagemagick libjpeg-turbo-progs)
+  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-kaushanscript python3 imagemagick libjpeg-turbo-progs)
 fi
 
 missing=()
