@@ -11,7 +11,7 @@ packages=(
   vorbis-tools ffmpeg imagemagick
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 python3-numpy python3-cairo imagemagick libjpeg-turbo-progs)
+  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript python3 python3-numpy python3-cairo imagemagick libjpeg-turbo-progs)
 fi
 
 missing=()
