@@ -4,12 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr float twoPi = 6.2831855f;
-
-}
-
 BezierPatch sheetRestGrid()
 {
     BezierPatch patch;
