@@ -58,8 +58,7 @@ bool init(ScreenChoice screen)
 
     const std::unique_ptr<Mesh> torus = buildShowMesh();
     torusBuffer = std::make_unique<MeshBuffer>();
-    torusBuffer->upload(*torus);
-    return true;
+    return torus && torusBuffer->upload(*torus);
 }
 
 void run()

@@ -15,8 +15,6 @@ const Vec2 glowOffsets[6] = {
 
 namespace {
 
-constexpr float twoPi = 6.2831855f;
-
 float cycle(double wave) { return static_cast<float>((wave + 1.0) * 0.5); }
 
 // Clears the destination, projects one unit per pixel and binds the source on unit 0.

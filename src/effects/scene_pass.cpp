@@ -60,7 +60,7 @@ void drawScenePass(float t)
     // through its near wall, from the inside of the tube.
     glFrontFace(GL_CW);
     if (torusBuffer)
-        torusBuffer->draw(Fill);
+        torusBuffer->draw(MeshDrawMode::Fill);
     glFrontFace(GL_CCW);
 
     tearDownSurfaceUnit(surfaceTextures[1], 1);
