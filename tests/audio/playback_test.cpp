@@ -1,0 +1,95 @@
+// What the device receives: the music itself at the channel's volume, from its first sample,
+// on a clock that follows the frames handed to the device, and silence past the end.
+#include "audio/audio_fixture.h"
+#include "audio/music_stream.h"
+#include "audio/sound_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace AudioFixture;
+
+// Rounds as the device's 16-bit output does.
+int scaled(int sample, int volume)
+{
+    return static_cast<int>(std::lrint(sample * volume / 255.0));
+}
+
+// Polls the music position until it reaches targetMs or about five seconds pass.
+float playUntil(float targetMs)
+{
+    float position = 0.0f, left = 0.0f, right = 0.0f;
+    for (int i = 0; i < 2500 && position < targetMs; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        MusicStream::query(&position, &left, &right);
+    }
+    return position;
+}
+
+// The device ran paused (writing silence) between init and play, in whole buffers.
+size_t musicStart(const std::vector<int16_t>& captured)
+{
+    size_t i = 0;
+    while (i < captured.size() && captured[i] == 0)
+        ++i;
+    return i / 2;
+}
+
+TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
+{
+    TempDir dir;
+    // Different tones per side, both starting at their peak so the first frame is not silent.
+    std::vector<int16_t> samples = tone(rate, 2, 440.0, 1.5, {0.7, 0.5});
+    const std::vector<int16_t> rightTone = tone(rate, 2, 1250.0, 1.5, {0.0, 0.4});
+    for (size_t i = 1; i < samples.size(); i += 2)
+        samples[i] = static_cast<int16_t>(samples[i] + rightTone[i]);
+    const std::string ogg = makeOgg(dir, "music", rate, 2, samples);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> decoded = decode(dir, ogg);
+    ASSERT_EQ(decoded.size(), samples.size());
+
+    const std::string capture = dir.file("captured.raw");
+    useDriver("disk", capture);
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    EXPECT_GE(playUntil(150.0f), 150.0f);
+    EXPECT_EQ(MusicStream::setVolumePercent(75), 1);
+    EXPECT_GE(playUntil(700.0f), 700.0f);
+    MusicStream::stop();
+    MusicStream::closeAll();
+
+    const std::vector<int16_t> captured = readPcm(capture);
+    const size_t start = musicStart(captured);
+    ASSERT_LT(start * 2, captured.size());
+    EXPECT_EQ(start % 1024, 0u);
+    const size_t frames = captured.size() / 2 - start;
+    ASSERT_GT(frames, static_cast<size_t>(0.7 * rate));
+    ASSERT_LT(frames, decoded.size() / 2);
+
+    // The first frame where volume 16 no longer explains the output is where 192 began.
+    size_t change = 0;
+    while (change < frames) {
+        const size_t i = 2 * change;
+        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 16)) > 1
+            || std::abs(captured[2 * start + i + 1] - scaled(decoded[i + 1], 16)) > 1)
+            break;
+        ++change;
+    }
+    EXPECT_GE(change, static_cast<size_t>(0.15 * rate));
+    EXPECT_LT(change, static_cast<size_t>(0.35 * rate));
+    size_t mismatches = 0;
+    for (size_t i = 2 * change; i < 2 * frames; ++i)
+        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0u);
+}
+
+}
