@@ -195,6 +195,8 @@ void mixPiece(int16_t* out, uint32_t frames, int64_t timeNs)
 {
     float* mix = state.mixBuffer.data();
     std::fill(mix, mix + 2 * frames, 0.0f);
+    // Counted before any channel's clock moves, so no channel is ever ahead of this count.
+    state.framesMixed.fetch_add(frames, std::memory_order_relaxed);
     bool underrun = false;
     for (Channel& channel : state.channels) {
         if (!channel.active.load(std::memory_order_acquire))
@@ -209,7 +211,6 @@ void mixPiece(int16_t* out, uint32_t frames, int64_t timeNs)
     }
     if (underrun)
         state.underruns.fetch_add(1, std::memory_order_relaxed);
-    state.framesMixed.fetch_add(frames, std::memory_order_relaxed);
 }
 
 void mixCallback(void*, Uint8* stream, int length)
