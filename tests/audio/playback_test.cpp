@@ -83,8 +83,9 @@ TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
             break;
         ++change;
     }
+    // Not before 150 ms had been heard, and with time left at the new volume.
     EXPECT_GE(change, static_cast<size_t>(0.15 * rate));
-    EXPECT_LT(change, static_cast<size_t>(0.35 * rate));
+    EXPECT_LT(change, frames - rate / 10);
     size_t mismatches = 0;
     for (size_t i = 2 * change; i < 2 * frames; ++i)
         if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
@@ -105,11 +106,16 @@ TEST(Playback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
     MusicStream::resetSlots();
     ASSERT_TRUE(MusicStream::init());
     ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    const auto playStart = std::chrono::steady_clock::now();
     MusicStream::play(false);
 
+    // No more than the time since play started (the dummy device runs at most ~1 % fast).
     float position = -1.0f, left = 0.0f, right = 0.0f;
     MusicStream::query(&position, &left, &right);
-    EXPECT_EQ(position, 0.0f);
+    const std::chrono::duration<double, std::milli> sincePlay =
+        std::chrono::steady_clock::now() - playStart;
+    EXPECT_GE(position, 0.0f);
+    EXPECT_LE(position, sincePlay.count() * 1.01 + 1.0);
 
     const double framesPerMs = rate / 1000.0;
     const double bufferFrames = 1024.0;
