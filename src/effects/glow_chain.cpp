@@ -45,6 +45,8 @@ void emitQuad(int width, int height, const float s[4], const float t[4])
     }
 }
 
+}
+
 void drawBrightPass(float t)
 {
     RenderTarget& destination = targets256[1];
@@ -78,6 +80,8 @@ void drawBrightPass(float t)
     glFlush();
     destination.endDrawing();
 }
+
+namespace {
 
 // Adds six copies of the source, each stretched about its centre by one tap offset, with
 // alpha `tapAlpha` each (the environment is GL_MODULATE, so texel alpha weighs in too).
@@ -124,9 +128,19 @@ void glowBrightConstant(float t, float rgba[4])
     rgba[3] = cycle(std::cos(static_cast<double>(w * 0.05f)));
 }
 
+void drawGlowBlurPass()
+{
+    drawBlurPass(targets256[0], targets256[1], 256, 128, 0.16666667f);
+}
+
+void drawGlowDownsamplePass()
+{
+    drawBlurPass(targets128[0], targets256[0], 128, 64, 0.5f);
+}
+
 void drawGlowChain(float t)
 {
     drawBrightPass(t);
-    drawBlurPass(targets256[0], targets256[1], 256, 128, 0.16666667f);   // six taps sum to 1
-    drawBlurPass(targets128[0], targets256[0], 128, 64, 0.5f);           // six taps sum to 3
+    drawGlowBlurPass();
+    drawGlowDownsamplePass();
 }

@@ -1,0 +1,363 @@
+// The show's passes, read back pixel by pixel: scene, glow chain, sheet, logo band and text.
+// The fixture sets up the resource set as start-up does, with plain textures where a test needs
+// a known colour.
+#include "app/resources.h"
+#include "effects/glow_chain.h"
+#include "effects/logo_overlay.h"
+#include "effects/scene_pass.h"
+#include "effects/sheet_composite.h"
+#include "effects/text_sequence.h"
+#include "effects/text_slots.h"
+#include "geometry/show_mesh.h"
+#include "gpu/bitmap_font.h"
+
+#include "gl_test_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+struct Box {
+    int x0, y0, x1, y1;   // window pixels, y downward, exclusive upper bounds
+};
+
+class EffectsTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ASSERT_TRUE(sceneTarget.create(1024, 512));
+        ASSERT_TRUE(targets256[0].create(256, 128));
+        ASSERT_TRUE(targets256[1].create(256, 128));
+        ASSERT_TRUE(targets128[0].create(128, 64));
+        if (fontTexture == 0)
+            createFontTexture(&fontTexture);
+        glViewport(0, 0, 1024, 768);
+    }
+
+    void TearDown() override
+    {
+        sceneTarget.destroy();
+        targets256[0].destroy();
+        targets256[1].destroy();
+        targets128[0].destroy();
+        surfaceTextures[0].destroy();
+        surfaceTextures[1].destroy();
+        logoTextures[0].destroy();
+        if (torusBuffer)
+            torusBuffer->release();
+        torusBuffer.reset();
+    }
+
+    static void makeUniformTexture(Texture& texture, Rgba colour)
+    {
+        std::vector<unsigned char> pixels(4 * 4 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(colour[i % 4]);
+        texture.create(4, 4, pixels.data());
+    }
+
+    static void uploadShowTorus()
+    {
+        torusBuffer = std::make_unique<MeshBuffer>();
+        ASSERT_TRUE(torusBuffer->upload(*buildShowMesh()));
+    }
+
+    // A square in the plane z = 0, wound both ways so that culling keeps one side.
+    static void uploadSquare(float halfSize)
+    {
+        Mesh wall(4, 4);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+            wall.vertices[i] = MeshVertex(corners[i][0] * halfSize, corners[i][1] * halfSize, 0.0f);
+        wall.faces[0] = MeshFace(0, 1, 2);
+        wall.faces[1] = MeshFace(0, 2, 3);
+        wall.faces[2] = MeshFace(0, 2, 1);
+        wall.faces[3] = MeshFace(0, 3, 2);
+        torusBuffer = std::make_unique<MeshBuffer>();
+        ASSERT_TRUE(torusBuffer->upload(wall));
+    }
+
+    static void fillTarget(RenderTarget& target, Rgba colour)
+    {
+        ASSERT_TRUE(target.beginDrawing());
+        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);   // the passes rely on their target's clear colour
+        target.endDrawing();
+    }
+
+    static std::vector<unsigned char> readTarget(RenderTarget& target)
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(target.width) * target.height * 4);
+        EXPECT_TRUE(target.beginDrawing());
+        glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        target.endDrawing();
+        return pixels;
+    }
+
+    // The window's back buffer, rows top first.
+    static std::vector<unsigned char> readWindow()
+    {
+        std::vector<unsigned char> rows(1024 * 768 * 4), flipped(rows.size());
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < 768; ++y)
+            std::copy_n(&rows[(767 - y) * 1024 * 4], 1024 * 4, &flipped[y * 1024 * 4]);
+        return flipped;
+    }
+
+    static void clearWindow()
+    {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    static Rgba pixelAt(const std::vector<unsigned char>& pixels, int width, int x, int y)
+    {
+        const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static double inkIn(const std::vector<unsigned char>& window, const Box& box)
+    {
+        double sum = 0.0;
+        for (int y = std::max(box.y0, 0); y < std::min(box.y1, 768); ++y)
+            for (int x = std::max(box.x0, 0); x < std::min(box.x1, 1024); ++x)
+                sum += window[(static_cast<size_t>(y) * 1024 + x) * 4];
+        return sum;
+    }
+};
+
+void expectNear(Rgba actual, Rgba expected, int tolerance, const char* what)
+{
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(actual[k], expected[k], tolerance) << what << ", channel " << k;
+}
+
+}
+
+TEST_F(EffectsTest, SceneIsTransparentBlackAroundTheMeshWhichStartsLeftOfCentre)
+{
+    // A small square at the origin: at t = 0 it is only moved 0.5 along x, which the camera on
+    // the negative z side sees to the left.
+    makeUniformTexture(surfaceTextures[0], {255, 255, 255, 255});
+    makeUniformTexture(surfaceTextures[1], {255, 255, 255, 255});
+    uploadSquare(0.25f);
+    ASSERT_TRUE(sceneTarget.beginDrawing());
+    drawScenePass(0.0f);
+    sceneTarget.endDrawing();
+    const std::vector<unsigned char> scene = readTarget(sceneTarget);
+
+    long covered = 0, coveredLeft = 0, uncovered = 0;
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const Rgba p = pixelAt(scene, 1024, x, y);
+            if (p[3] == 0) {
+                ++uncovered;
+                ASSERT_EQ(p, (Rgba{0, 0, 0, 0})) << "uncovered pixel " << x << "," << y;
+            } else {
+                ++covered;
+                coveredLeft += x < 512;
+            }
+        }
+    }
+    EXPECT_GT(uncovered, 0);
+    ASSERT_GT(covered, 0);
+    EXPECT_EQ(coveredLeft, covered) << "the mesh is moved to the left";
+}
+
+TEST_F(EffectsTest, SceneOfTheShowTorusIsTexturedByTheProductOfBothImages)
+{
+    // The camera sits inside the tube, so the torus fills the picture; every pixel is the
+    // product of the two images' colours.
+    makeUniformTexture(surfaceTextures[0], {255, 128, 255, 255});
+    makeUniformTexture(surfaceTextures[1], {128, 255, 255, 255});
+    uploadShowTorus();
+    for (const float t : {0.0f, 36.0f}) {
+        ASSERT_TRUE(sceneTarget.beginDrawing());
+        drawScenePass(t);
+        sceneTarget.endDrawing();
+        const std::vector<unsigned char> scene = readTarget(sceneTarget);
+        for (const auto& xy : {std::array<int, 2>{512, 256}, {10, 10}, {1000, 500}})
+            expectNear(pixelAt(scene, 1024, xy[0], xy[1]), {128, 128, 255, 255}, 2, "scene");
+    }
+}
+
+TEST_F(EffectsTest, BrightPassSubtractsTheCyclingColour)
+{
+    // Texel (1, 0.98, 0.75); constants (0.5, 0.5, 0.5), (1, 0.933, 0.933), (0, 0.5, 0.5).
+    struct Case {
+        float t;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {0.0f, {128, 122, 64, 255}},
+        {10.0f, {0, 12, 0, 255}},
+        {30.0f, {255, 122, 64, 255}},
+    };
+    for (const Case& c : cases) {
+        fillTarget(sceneTarget, {255, 250, 191, 255});
+        drawBrightPass(c.t);
+        const std::vector<unsigned char> bright = readTarget(targets256[1]);
+        expectNear(pixelAt(bright, 256, 128, 64), c.expected, 2, "centre");
+        expectNear(pixelAt(bright, 256, 3, 120), c.expected, 2, "corner");
+    }
+}
+
+TEST_F(EffectsTest, GlowIgnoresWhatTheSceneLeftTransparent)
+{
+    fillTarget(sceneTarget, {255, 255, 255, 0});
+    drawGlowChain(0.0f);
+    const std::vector<unsigned char> bright = readTarget(targets256[1]);
+    expectNear(pixelAt(bright, 256, 128, 64), {128, 128, 128, 0}, 2, "bright pass keeps the colour");
+    for (RenderTarget* glow : {&targets256[0], &targets128[0]}) {
+        const std::vector<unsigned char> pixels = readTarget(*glow);
+        EXPECT_EQ(*std::max_element(pixels.begin(), pixels.end()), 0) << glow->width << " × " << glow->height;
+    }
+}
+
+TEST_F(EffectsTest, BlurAveragesAndDownsampleBrightensUpToOne)
+{
+    fillTarget(targets256[1], {200, 100, 50, 255});
+    drawGlowBlurPass();
+    // Six taps of alpha 1/6 each: the colour is kept, the alpha becomes 6 × (1/6)².
+    // Each tap is rounded to 8 bits on its own, so the sum may lose up to six steps.
+    expectNear(pixelAt(readTarget(targets256[0]), 256, 128, 64), {200, 100, 50, 43}, 6, "blur");
+
+    fillTarget(targets256[0], {128, 64, 26, 255});
+    drawGlowDownsamplePass();
+    // Six taps of alpha 1/2 sum to three times the source, clamped at 1.
+    expectNear(pixelAt(readTarget(targets128[0]), 128, 64, 32), {255, 192, 78, 255}, 3, "downsample");
+}
+
+TEST_F(EffectsTest, SheetAtRestCoversItsRectangleFacingTheViewer)
+{
+    makeUniformTexture(surfaceTextures[0], {255, 255, 255, 255});
+    makeUniformTexture(surfaceTextures[1], {255, 255, 255, 255});
+    makeUniformTexture(logoTextures[0], {0, 0, 0, 0});
+    uploadSquare(50.0f);   // a wall across the whole view
+    clearWindow();
+    glEnable(GL_CULL_FACE);   // as the text leaves it every frame
+    drawSheetComposite(0.0f);
+    const std::vector<unsigned char> window = readWindow();
+
+    // 4 × 2 units at 4.125 from a 40° camera: about 1023 × 512 pixels in the middle.
+    struct Case {
+        int x, y;
+        bool onSheet;
+    };
+    const Case cases[] = {
+        {512, 384, true},  {4, 132, true},    {1019, 132, true},  {4, 635, true},   {1019, 635, true},
+        {512, 131, true},  {512, 637, true},  {512, 123, false},  {512, 645, false}, {512, 10, false},
+        {512, 760, false},
+    };
+    for (const Case& c : cases) {
+        const Rgba p = pixelAt(window, 1024, c.x, c.y);
+        if (c.onSheet)
+            EXPECT_EQ(p[0], 255) << c.x << "," << c.y;
+        else
+            EXPECT_EQ(p[0], 0) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(EffectsTest, LogoBandFadesInAndOut)
+{
+    makeUniformTexture(logoTextures[0], {255, 255, 255, 255});
+    struct Case {
+        float elapsed;
+        int mode;
+        int brightness;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 0},   {2.5f, 0, 128}, {5.0f, 0, 255},
+        {0.0f, 1, 255}, {2.5f, 1, 128}, {5.0f, 1, 0},
+    };
+    for (const Case& c : cases) {
+        clearWindow();
+        drawLogoOverlay(c.elapsed, 5.0f, c.mode);
+        const std::vector<unsigned char> window = readWindow();
+        for (const int y : {129, 384, 638})
+            EXPECT_NEAR(pixelAt(window, 1024, 512, y)[0], c.brightness, 2)
+                << "mode " << c.mode << " at " << c.elapsed << " s, row " << y;
+        for (const int y : {126, 642})
+            EXPECT_EQ(pixelAt(window, 1024, 512, y)[0], 0) << "outside the band, row " << y;
+    }
+}
+
+TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
+{
+    // The ink boxes of a text's rows, in window pixels (two per text unit).
+    auto rowBoxes = [](int number) {
+        const char* text = number == titleTextNumber ? titleText : textLines[number - 1];
+        const Vec2& pen = textPositions[number];
+        TextPen layoutPen{static_cast<int>(pen.x), static_cast<int>(pen.x), static_cast<int>(pen.y)};
+        std::vector<Box> rows(1, Box{100000, 100000, -1, -1});
+        for (const char* c = text; *c; ++c) {
+            if (*c == '\n')
+                rows.push_back(Box{100000, 100000, -1, -1});
+            const GlyphQuad q = layoutNextGlyph(layoutPen, *c);
+            if (q.x1 <= q.x0)
+                continue;
+            Box& b = rows.back();
+            b = Box{std::min(b.x0, int(q.x0) * 2), std::min(b.y0, int(q.y0) * 2), std::max(b.x1, int(q.x1) * 2),
+                    std::max(b.y1, int(q.y1) * 2)};
+        }
+        return rows;
+    };
+    // Ink of a text drawn alone at full alpha, row by row.
+    auto fullInk = [&](int number) {
+        clearWindow();
+        // At the start of its slot a text is the outgoing one, at alpha 1 (the title's slot is 0).
+        drawTextSequence(10.0f * number, 0.0f);
+        const std::vector<unsigned char> window = readWindow();
+        std::vector<double> ink;
+        for (const Box& row : rowBoxes(number))
+            ink.push_back(inkIn(window, row));
+        return ink;
+    };
+
+    const float times[] = {5.0f, 45.0f, 57.5f, 93.0f};
+    for (const float d : times) {
+        TextSlot slot;
+        ASSERT_TRUE(chooseTextSlot(d, &slot));
+        const std::vector<double> outgoingFull = fullInk(slot.outgoing);
+        const std::vector<double> incomingFull = fullInk(slot.incoming);
+
+        clearWindow();
+        drawTextSequence(d, 0.0f);
+        const std::vector<unsigned char> window = readWindow();
+        double insideInk = 0.0;
+        const struct {
+            int number;
+            const std::vector<double>& full;
+            float alpha;
+        } drawn[] = {{slot.outgoing, outgoingFull, 1.0f - slot.t}, {slot.incoming, incomingFull, slot.t}};
+        for (const auto& text : drawn) {
+            const std::vector<Box> rows = rowBoxes(text.number);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const double ink = inkIn(window, rows[r]);
+                insideInk += ink;
+                ASSERT_GT(text.full[r], 0.0) << "text " << text.number << " row " << r;
+                EXPECT_NEAR(ink / text.full[r], text.alpha, 0.03)
+                    << "at " << d << " s, text " << text.number << " row " << r;
+            }
+        }
+        Box all{0, 0, 1024, 768};
+        EXPECT_NEAR(inkIn(window, all), insideInk, 1.0) << "ink outside the laid-out rows at " << d << " s";
+    }
+
+    clearWindow();
+    glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+    drawTextSequence(96.0f, 0.0f);
+    EXPECT_EQ(inkIn(readWindow(), Box{0, 0, 1024, 768}), 0.0) << "no text from 96 s on";
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 1.0f);
+    EXPECT_EQ(colour[3], 1.0f);
+}
