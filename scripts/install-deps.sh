@@ -8,10 +8,10 @@ packages=(
   libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
   libgtest-dev
   xvfb xauth xdotool libgl1-mesa-dri mesa-utils
-  vorbis-tools ffmpeg
+  vorbis-tools ffmpeg libjpeg-turbo-progs
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 imagemagick libjpeg-turbo-progs)
+  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript python3 imagemagick)
 fi
 
 missing=()
