@@ -34,6 +34,33 @@ bool displayOffers(int width, int height)
     return false;
 }
 
+// Keeps the window system's own events (focus, exposure, pointer) out of the queue so that
+// a test can count the events it pushed; restores SDL's filtering when it goes.
+class OnlyKeysAndQuit {
+public:
+    OnlyKeysAndQuit()
+    {
+        for (Uint32 type = SDL_FIRSTEVENT + 1; type < SDL_USEREVENT; ++type) {
+            if (type == SDL_KEYDOWN || type == SDL_QUIT)
+                continue;
+            if (SDL_EventState(type, SDL_QUERY) == SDL_ENABLE) {
+                SDL_EventState(type, SDL_IGNORE);
+                ignored.push_back(type);
+            }
+        }
+    }
+    ~OnlyKeysAndQuit()
+    {
+        for (Uint32 type : ignored)
+            SDL_EventState(type, SDL_ENABLE);
+    }
+    OnlyKeysAndQuit(const OnlyKeysAndQuit&) = delete;
+    OnlyKeysAndQuit& operator=(const OnlyKeysAndQuit&) = delete;
+
+private:
+    std::vector<Uint32> ignored;
+};
+
 // Lets the window system's own events (shown, exposed, focus) arrive, then drops them.
 void drainEvents()
 {
@@ -127,6 +154,7 @@ TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
 TEST_F(GLWindowTest, EscapeQuitsWhenTheQuitEventIsPumped)
 {
     ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    const OnlyKeysAndQuit filter;
     drainEvents();
     pushKey(SDLK_a);
     pushKey(SDLK_ESCAPE);
