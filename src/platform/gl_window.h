@@ -24,6 +24,8 @@ void windowProc(const SDL_Event& event);
 
 // Extra contexts, drawn on the window's surface. Null handle means none.
 using ContextHandle = void*;
+// The window's own context; null when there is no window.
+ContextHandle windowContext();
 ContextHandle currentContext();
 // A new context sharing objects with the one current now; null on failure (current unchanged).
 ContextHandle createSharedContext();

@@ -1,0 +1,311 @@
+// GLWindow: the SDL2 window, its compatibility-profile GL context and the extra contexts that
+// share objects with it; the full-screen switch with its fallback, GLEW, the one-event pump.
+#include "platform/gl_window.h"
+
+#include "platform/log.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char windowTitle[] = "P e l l u m";
+// The display gets a moment to settle before its mode is given back.
+constexpr Uint32 fullScreenRestoreDelayMs = 300;
+
+struct {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    bool fullScreen = false;        // what the caller asked for, not whether it worked
+    bool fullScreenActive = false;  // the display really switched
+    bool quit = false;
+    bool videoStarted = false;
+} state;
+
+bool startVideo()
+{
+    if (state.videoStarted)
+        return true;
+    // Debian's GLEW resolves its loader through GLX, so X11 is preferred unless the user chose.
+    const bool userChoseDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!userChoseDriver)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && !userChoseDriver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+    }
+    state.videoStarted = true;
+    return true;
+}
+
+void setPixelFormat()
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+}
+
+// The context may come with more than was asked for, never less.
+bool pixelFormatHolds()
+{
+    const struct {
+        SDL_GLattr attribute;
+        int minimum;
+    } wanted[] = {
+        {SDL_GL_RED_SIZE, 8},   {SDL_GL_GREEN_SIZE, 8}, {SDL_GL_BLUE_SIZE, 8},
+        {SDL_GL_ALPHA_SIZE, 8}, {SDL_GL_DEPTH_SIZE, 16}, {SDL_GL_DOUBLEBUFFER, 1},
+    };
+    for (const auto& w : wanted) {
+        int value = 0;
+        if (SDL_GL_GetAttribute(w.attribute, &value) != 0 || value < w.minimum)
+            return false;
+    }
+    return true;
+}
+
+// SDL accepts any full-screen request and silently picks another mode when the display
+// has none of the size, so the mode is looked up first.
+bool findDisplayMode(int width, int height, SDL_DisplayMode& found)
+{
+    const int count = SDL_GetNumDisplayModes(0);
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height)
+            continue;
+        // Modes come deepest and fastest first; take the first with true colour.
+        if (!any || SDL_BITSPERPIXEL(mode.format) >= 24) {
+            found = mode;
+            if (SDL_BITSPERPIXEL(mode.format) >= 24)
+                return true;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool drawableIs(int width, int height)
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(state.window, &w, &h);
+    return w == width && h == height;
+}
+
+// Opens the window full screen in a real width × height mode; false leaves no window.
+bool openFullScreen()
+{
+    SDL_DisplayMode mode;
+    if (!findDisplayMode(state.width, state.height, mode))
+        return false;
+    state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    state.width, state.height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
+    if (!state.window)
+        return false;
+    if (SDL_SetWindowDisplayMode(state.window, &mode) == 0) {
+        SDL_ShowWindow(state.window);
+        SDL_DisplayMode current;
+        if (SDL_GetWindowDisplayMode(state.window, &current) == 0 && current.w == state.width &&
+            current.h == state.height && drawableIs(state.width, state.height)) {
+            state.fullScreenActive = true;
+            return true;
+        }
+    }
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+    return false;
+}
+
+// The entry points the program calls must be there even when GLEW could not reach GLX.
+bool entryPointsLoaded()
+{
+    return glActiveTextureARB && glGenBuffersARB && glBindBufferARB && glBufferDataARB &&
+           glDeleteBuffersARB && glGenFramebuffers && glGenerateMipmap;
+}
+
+void postQuit()
+{
+    SDL_Event quitEvent{};
+    quitEvent.type = SDL_QUIT;
+    SDL_PushEvent(&quitEvent);
+}
+
+}
+
+namespace GLWindow {
+
+void registerClass()
+{
+    const bool quit = state.quit;
+    const bool videoStarted = state.videoStarted;
+    state = {};
+    state.quit = quit;
+    state.videoStarted = videoStarted;
+    startVideo();
+}
+
+bool create(int width, int height, bool fullScreen)
+{
+    if (state.window || state.context)
+        destroy();
+    state.width = width;
+    state.height = height;
+    state.bitsPerPixel = 32;
+    state.fullScreen = fullScreen;
+    state.fullScreenActive = false;
+    if (!startVideo()) {
+        Log::debug("Unable to get choose specified pixel format");
+        return false;
+    }
+    setPixelFormat();
+
+    if (fullScreen && !openFullScreen())
+        Log::info("Unable to set fullscreen, falling back to windowed");
+    if (!state.window) {
+        // No high-DPI flag: the drawable is exactly width × height pixels.
+        state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
+    // SDL picks the visual when it makes the window, so no window means no pixel format.
+    if (!state.window) {
+        Log::debug("Unable to get choose specified pixel format");
+        return false;
+    }
+    state.context = SDL_GL_CreateContext(state.window);
+    if (!state.context) {
+        Log::debug("Failed to create gl render context");
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(state.window, state.context) != 0) {
+        Log::debug("Failed to set the device and render contexts");
+        SDL_GL_DeleteContext(state.context);
+        state.context = nullptr;
+        return false;
+    }
+    if (!pixelFormatHolds()) {
+        Log::debug("Unable to set specified pixel format");
+        return false;
+    }
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK && !(glewResult == GLEW_ERROR_NO_GLX_DISPLAY && entryPointsLoaded()))
+        return false;
+    // Adaptive vsync where offered, else plain: the show advances some motion per frame.
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+
+    state.quit = false;
+    SDL_ShowWindow(state.window);
+    return true;
+}
+
+void destroy()
+{
+    if (state.videoStarted)
+        SDL_GL_MakeCurrent(state.window, nullptr);
+    if (state.context) {
+        SDL_GL_DeleteContext(state.context);
+        state.context = nullptr;
+    }
+    if (!state.window)
+        return;
+    if (state.fullScreen) {
+        SDL_Delay(fullScreenRestoreDelayMs);
+        if (state.fullScreenActive)
+            SDL_SetWindowFullscreen(state.window, 0);   // gives the desktop its mode back
+        state.fullScreenActive = false;
+    }
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+}
+
+bool isRunning()
+{
+    return !state.quit;
+}
+
+void pumpMessage()
+{
+    if (!state.videoStarted)
+        return;
+    // SDL_PollEvent would now and then return nothing with events waiting (its poll
+    // sentinel); taking from the queue directly handles exactly one per call.
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+        return;
+    if (event.type == SDL_QUIT) {
+        state.quit = true;
+        return;
+    }
+    windowProc(event);
+}
+
+void swapBuffers()
+{
+    if (state.window)
+        SDL_GL_SwapWindow(state.window);
+}
+
+void windowProc(const SDL_Event& event)
+{
+    const bool closed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
+    const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+    if (closed || escape)
+        postQuit();
+}
+
+ContextHandle windowContext()
+{
+    return state.context;
+}
+
+ContextHandle currentContext()
+{
+    if (!state.videoStarted)
+        return nullptr;
+    return SDL_GL_GetCurrentContext();
+}
+
+ContextHandle createSharedContext()
+{
+    if (!state.window)
+        return nullptr;
+    SDL_Window* const currentWindow = SDL_GL_GetCurrentWindow();
+    const SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current)
+        return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    const SDL_GLContext context = SDL_GL_CreateContext(state.window);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    // SDL makes the new context current; the caller's stays current instead.
+    SDL_GL_MakeCurrent(currentWindow, current);
+    return context;
+}
+
+bool makeContextCurrent(ContextHandle context)
+{
+    if (!state.window)
+        return false;
+    return SDL_GL_MakeCurrent(state.window, static_cast<SDL_GLContext>(context)) == 0;
+}
+
+void deleteContext(ContextHandle context)
+{
+    if (context && state.videoStarted)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+}
+
+}

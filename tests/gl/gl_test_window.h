@@ -1,0 +1,38 @@
+// Shared window for the GL tests. The first test that needs GL opens the show's window
+// (1024 × 768, windowed) through GLWindow; later tests in the same program reuse it, and a test
+// that destroyed it gets a fresh one. Every test starts with the window's context current and
+// sets the GL state it relies on itself. Run the program under xvfb-run when there is no display.
+//
+//     class MyTest : public GLTest {};
+//     TEST_F(MyTest, Something) { ... GL calls ... }
+#pragma once
+
+#include "platform/gl_window.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+namespace GLTestWindow {
+
+constexpr int width = 1024;
+constexpr int height = 768;
+
+inline bool ensure()
+{
+    if (!GLWindow::windowContext()) {
+        GLWindow::registerClass();
+        if (!GLWindow::create(width, height, false))
+            return false;
+    }
+    return GLWindow::makeContextCurrent(GLWindow::windowContext());
+}
+
+}
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GLTestWindow::ensure()) << "no GL window; run under xvfb-run";
+    }
+};

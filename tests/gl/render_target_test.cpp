@@ -1,0 +1,295 @@
+// Render targets on their own contexts: fresh contents, drawing visible at every mipmap level
+// from the window's context and from another target's, GL state kept apart both ways, the
+// window's viewport kept, and the failure and empty-target paths.
+#include "gpu/render_target.h"
+
+#include "gl_test_window.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RenderTargetTest : public GLTest {};
+
+using Pixels = std::vector<unsigned char>;
+
+int levelCount(int width, int height)
+{
+    int levels = 1;
+    while (width > 1 || height > 1) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        ++levels;
+    }
+    return levels;
+}
+
+// Reads one level of the target's texture in the current context.
+Pixels readLevel(RenderTarget& target, int level)
+{
+    target.bindAsTexture(0);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    Pixels pixels(static_cast<size_t>(w) * h * 4);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    target.releaseTexture(0);
+    return pixels;
+}
+
+// Covers the current viewport with one colour, modulated by the texture on unit 0 if asked.
+void fillWith(const unsigned char rgba[4], bool textured = false)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    if (textured)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void expectUniform(const Pixels& pixels, const unsigned char rgba[4], const std::string& where)
+{
+    ASSERT_FALSE(pixels.empty()) << where;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(pixels[i + k], rgba[k]) << where << ", texel " << i / 4 << ", channel " << k;
+}
+
+// Draws the target's texture over the window's whole back buffer, sampling only one level.
+void sampleLevelInWindow(RenderTarget& target, int level)
+{
+    glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
+    target.bindAsTexture(0);
+    target.setFilter(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, static_cast<float>(level));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, static_cast<float>(level));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, -1000.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, 1000.0f);
+    target.setFilter(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    target.releaseTexture(0);
+}
+
+Pixels windowPixel(int x, int y)
+{
+    Pixels pixel(4);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+TEST_F(RenderTargetTest, NewTargetReadsTransparentBlackAtEveryLevel)
+{
+    glClearColor(0.5f, 0.25f, 1.0f, 1.0f);   // the window's clear colour must not leak in
+    RenderTarget target;
+    ASSERT_TRUE(target.create(64, 32));
+    EXPECT_EQ(target.width, 64);
+    EXPECT_EQ(target.height, 32);
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    const unsigned char black[4] = {0, 0, 0, 0};
+    for (int level = 0; level < levelCount(64, 32); ++level)
+        expectUniform(readLevel(target, level), black, "level " + std::to_string(level));
+}
+
+// Each pass must rebuild the mipmaps: the second colour has to reach every level too.
+TEST_F(RenderTargetTest, DrawingShowsInTheWindowAtEveryLevelAfterEachPass)
+{
+    RenderTarget target;
+    ASSERT_TRUE(target.create(32, 16));
+    const unsigned char colours[2][4] = {{255, 0, 0, 255}, {51, 102, 153, 204}};
+    for (const auto& colour : colours) {
+        ASSERT_TRUE(target.beginDrawing());
+        fillWith(colour);
+        target.endDrawing();
+        ASSERT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+        for (int level = 0; level < levelCount(32, 16); ++level) {
+            const std::string where = "level " + std::to_string(level);
+            expectUniform(readLevel(target, level), colour, where);
+            sampleLevelInWindow(target, level);
+            expectUniform(windowPixel(GLTestWindow::width / 3, GLTestWindow::height / 2), colour,
+                          where + " sampled in the window");
+        }
+    }
+}
+
+// The glow chain reads one target while drawing into another.
+TEST_F(RenderTargetTest, TargetSampledWhileDrawingIntoAnother)
+{
+    RenderTarget source, destination;
+    ASSERT_TRUE(source.create(16, 16));
+    ASSERT_TRUE(destination.create(16, 16));
+    const unsigned char blue[4] = {0, 0, 255, 255};
+    ASSERT_TRUE(source.beginDrawing());
+    fillWith(blue);
+    source.endDrawing();
+
+    ASSERT_TRUE(destination.beginDrawing());
+    source.bindAsTexture(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    fillWith(white, true);
+    source.releaseTexture(0);
+    destination.endDrawing();
+    expectUniform(readLevel(destination, 0), blue, "destination");
+}
+
+TEST_F(RenderTargetTest, GlStateStaysInItsOwnContext)
+{
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    RenderTarget target;
+    ASSERT_TRUE(target.create(16, 16));
+
+    ASSERT_TRUE(target.beginDrawing());
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << "the window's culling reached the target";
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    target.endDrawing();
+
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the target's blending reached the window";
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+
+    // And the target keeps what it set from one pass to the next.
+    ASSERT_TRUE(target.beginDrawing());
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 1.0f);
+    EXPECT_FLOAT_EQ(clear[2], 0.0f);
+    target.endDrawing();
+    glDisable(GL_CULL_FACE);
+}
+
+TEST_F(RenderTargetTest, ViewportIsTheTargetsWhileDrawingAndTheWindowsAfter)
+{
+    glViewport(10, 20, 300, 200);
+    RenderTarget target;
+    ASSERT_TRUE(target.create(128, 64));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300) << "create changed the window's viewport";
+
+    ASSERT_TRUE(target.beginDrawing());
+    glViewport(1, 2, 3, 4);
+    target.endDrawing();
+    ASSERT_TRUE(target.beginDrawing());
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 128, 64}));
+    target.endDrawing();
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{10, 20, 300, 200}));
+}
+
+TEST_F(RenderTargetTest, DestroyReleasesAndTwiceIsHarmless)
+{
+    RenderTarget target;
+    ASSERT_TRUE(target.create(16, 16));
+    const GLuint texture = target.textureId;
+    ASSERT_TRUE(glIsTexture(texture));
+    target.destroy();
+    EXPECT_EQ(target.context, nullptr);
+    EXPECT_EQ(target.textureId, 0u);
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    target.destroy();
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    EXPECT_FALSE(target.beginDrawing());
+}
+
+TEST_F(RenderTargetTest, CreateOnALiveTargetReleasesTheOldOne)
+{
+    RenderTarget target;
+    ASSERT_TRUE(target.create(16, 16));
+    const unsigned char red[4] = {255, 0, 0, 255};
+    ASSERT_TRUE(target.beginDrawing());
+    fillWith(red);
+    target.endDrawing();
+    ASSERT_TRUE(target.create(8, 4));
+    EXPECT_EQ(target.width, 8);
+    const unsigned char black[4] = {0, 0, 0, 0};
+    expectUniform(readLevel(target, 0), black, "re-created target");
+}
+
+TEST_F(RenderTargetTest, NeverCreatedTargetDoesNothing)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    RenderTarget target;
+    EXPECT_FALSE(target.beginDrawing());
+    target.endDrawing();
+    target.bindAsTexture(2);
+    target.releaseTexture(3);
+    target.destroy();
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(active, GL_TEXTURE0_ARB);
+    EXPECT_EQ(bound, static_cast<GLint>(texture));
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(RenderTargetTest, ImpossibleSizesFailWithTheirLogLine)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const struct {
+        int width, height;
+    } cases[] = {{maxSize + 1, 16}, {16, maxSize * 2}, {0, 16}, {16, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RenderTarget target;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(target.create(c.width, c.height));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "DEBUGpbuffer - unable to create the render target\n");
+        EXPECT_EQ(target.context, nullptr);
+        EXPECT_EQ(target.textureId, 0u);
+        EXPECT_FALSE(target.beginDrawing());
+        EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    }
+}
+
+}
