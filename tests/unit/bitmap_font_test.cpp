@@ -1,0 +1,180 @@
+// Bitmap font: the embedded tables keep the atlas format, and strings lay out into the
+// expected pen positions and line breaks.
+#include "gpu/bitmap_font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int glyphCount = 95;
+constexpr int rowPitch = 26;
+constexpr int usedAtlasRows = 126;
+
+// Character codes in glyph order: space, digits, lowercase, uppercase, then punctuation.
+std::vector<int> expectedGlyphOrder() {
+    std::vector<int> codes{' '};
+    for (int c = '0'; c <= '9'; ++c) codes.push_back(c);
+    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (int c : {33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 45, 95, 61, 43, 92, 124,
+                  91, 123, 93, 125, 59, 58, 34, 39, 44, 60, 46, 62, 47, 63, 96, 126})
+        codes.push_back(c);
+    return codes;
+}
+
+bool isEmptyGlyphCode(int code) {
+    return code == ' ' || code == 37 || code == 94 || code == 42 || code == 34 || code == 126;
+}
+
+const FontGlyph& glyphOf(char ch) {
+    return fontGlyphs[fontCharMap[static_cast<unsigned char>(ch)]];
+}
+
+std::vector<GlyphQuad> layout(const char* text, int x, int y) {
+    std::vector<GlyphQuad> quads;
+    layoutText(text, x, y, [&](const GlyphQuad& q) { quads.push_back(q); });
+    return quads;
+}
+
+TEST(BitmapFont, TablesKeepTheAtlasFormat) {
+    EXPECT_EQ(fontAtlasWidth, 256);
+    EXPECT_EQ(fontAtlasHeight, 256);
+    EXPECT_EQ(fontLineHeight, 26);
+
+    const std::vector<int> order = expectedGlyphOrder();
+    ASSERT_EQ(order.size(), static_cast<size_t>(glyphCount));
+    for (int i = 0; i < glyphCount; ++i) EXPECT_EQ(fontCharMap[order[i]], i) << "code " << order[i];
+    for (int code = 0; code < 32; ++code) EXPECT_EQ(fontCharMap[code], -1) << "code " << code;
+    EXPECT_EQ(fontCharMap[127], -1);
+
+    std::vector<unsigned char> inBox(65536, 0);
+    for (int i = 0; i < glyphCount; ++i) {
+        const FontGlyph& g = fontGlyphs[i];
+        const int code = order[i];
+        SCOPED_TRACE("glyph " + std::to_string(i) + " for code " + std::to_string(code));
+
+        if (isEmptyGlyphCode(code)) {
+            EXPECT_EQ(g.width, 0);
+            EXPECT_EQ(g.height, 0);
+            EXPECT_EQ(g.advance, code == ' ' ? 4 : 7);
+        } else {
+            EXPECT_GT(g.width, 0);
+            EXPECT_GT(g.height, 0);
+            EXPECT_GT(g.advance, 0);
+        }
+
+        // Rows start 26 apart, and only the top 126 atlas rows hold glyphs.
+        EXPECT_EQ(g.atlasY % rowPitch, 0);
+        EXPECT_GE(g.atlasX, 0);
+        EXPECT_GE(g.atlasY, 0);
+        EXPECT_LE(g.atlasX + g.width, fontAtlasWidth);
+        EXPECT_LE(g.atlasY + g.height, usedAtlasRows);
+
+        // Packed left to right with a 1-pixel gap; a new row only when the box did not fit.
+        if (i == 0) {
+            EXPECT_EQ(g.atlasX, 0);
+            EXPECT_EQ(g.atlasY, 0);
+        } else {
+            const FontGlyph& prev = fontGlyphs[i - 1];
+            const int next = prev.atlasX + prev.width + 1;
+            if (g.atlasY == prev.atlasY) {
+                EXPECT_EQ(g.atlasX, next);
+            } else {
+                EXPECT_EQ(g.atlasY, prev.atlasY + rowPitch);
+                EXPECT_EQ(g.atlasX, 0);
+                EXPECT_GT(next + g.width, fontAtlasWidth);
+            }
+        }
+
+        bool inked = false;
+        for (int y = g.atlasY; y < g.atlasY + g.height && y < fontAtlasHeight; ++y)
+            for (int x = g.atlasX; x < g.atlasX + g.width && x < fontAtlasWidth; ++x) {
+                inked = inked || fontAtlas[y * fontAtlasWidth + x] != 0;
+                inBox[static_cast<size_t>(y * fontAtlasWidth + x)] = 1;
+            }
+        if (g.width > 0) {
+            EXPECT_TRUE(inked);
+        }
+
+        // At least one blank texel between any two boxes, so linear filtering at a box's
+        // edge never picks up a neighbour, across a row break as well as within a row.
+        for (int j = 0; j < i; ++j) {
+            const FontGlyph& o = fontGlyphs[j];
+            if (g.width == 0 || o.width == 0) continue;
+            const bool apart = g.atlasX >= o.atlasX + o.width + 1 || o.atlasX >= g.atlasX + g.width + 1 ||
+                               g.atlasY >= o.atlasY + o.height + 1 || o.atlasY >= g.atlasY + g.height + 1;
+            EXPECT_TRUE(apart) << "touches glyph " << j;
+        }
+    }
+
+    int strayTexels = 0;
+    for (int i = 0; i < 65536; ++i) strayTexels += (!inBox[static_cast<size_t>(i)] && fontAtlas[i] != 0) ? 1 : 0;
+    EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
+}
+
+// One glyph expected at a pen position: quad `quad` of `text` laid out from (x, y) is `ch`
+// drawn with its pen at penX and its baseline at lineY.
+struct PenCase {
+    const char* what;
+    const char* text;
+    int x, y;
+    size_t quad;
+    char ch;
+    int penX, lineY;
+};
+
+TEST(BitmapFont, LayoutPlacesGlyphsAtThePen) {
+    auto adv = [](char ch) { return glyphOf(ch).advance; };
+    const PenCase cases[] = {
+        {"first letter at the start", "ab\ncd", 100, 50, 0, 'a', 100, 50},
+        {"second letter after the first's advance", "ab\ncd", 100, 50, 1, 'b', 100 + adv('a'), 50},
+        {"the newline itself is an empty glyph at the line start", "ab\ncd", 100, 50, 2, ' ', 100, 78},
+        {"next line 28 lower and 4 right", "ab\ncd", 100, 50, 3, 'c', 104, 78},
+        {"next line continues", "ab\ncd", 100, 50, 4, 'd', 104 + adv('c'), 78},
+        {"space after a newline adds 4 more", "ab\n cd", 100, 50, 4, 'c', 108, 78},
+        {"each newline returns to x", "a\n\nb", 30, 40, 3, 'b', 34, 96},
+        {"negative start", "j", -7, -3, 0, 'j', -7, -3},
+        {"tab has no glyph and advances like space", "a\tb", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"code 127 advances like space", "a\x7f" "b", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"code 128 advances like space", "a\x80" "b", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"code 233 advances like space", "a\xe9" "b", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"code 255 advances like space", "a\xff" "b", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"carriage return does not break the line", "a\rb", 10, 40, 2, 'b', 10 + adv('a') + 4, 40},
+        {"underscore hangs from its own offset", "x_", 5, 60, 1, '_', 5 + adv('x'), 60},
+        {"empty glyph keeps its advance", "%a", 0, 30, 1, 'a', 7, 30},
+    };
+    for (const PenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<GlyphQuad> quads = layout(c.text, c.x, c.y);
+        ASSERT_EQ(quads.size(), std::string(c.text).size());
+        ASSERT_LT(c.quad, quads.size());
+        const GlyphQuad& q = quads[c.quad];
+        const FontGlyph& g = glyphOf(c.ch);
+        EXPECT_EQ(q.x0, static_cast<float>(c.penX + g.offsetX));
+        EXPECT_EQ(q.y0, static_cast<float>(c.lineY - g.offsetY));
+        EXPECT_EQ(q.x1, static_cast<float>(c.penX + g.offsetX + g.width));
+        EXPECT_EQ(q.y1, static_cast<float>(c.lineY - g.offsetY + g.height));
+        EXPECT_EQ(q.s0, static_cast<float>(g.atlasX) / 256.0f);
+        EXPECT_EQ(q.t0, static_cast<float>(g.atlasY) / 256.0f);
+        EXPECT_EQ(q.s1, static_cast<float>(g.atlasX + g.width) / 256.0f);
+        EXPECT_EQ(q.t1, static_cast<float>(g.atlasY + g.height) / 256.0f);
+    }
+}
+
+TEST(BitmapFont, LayoutEdgeShapes) {
+    // Glyphs whose boxes reach left of the pen or below the baseline are placed by their
+    // offsets, not clamped to the pen.
+    const FontGlyph& j = glyphOf('j');
+    ASSERT_LT(j.offsetX, 0);
+    EXPECT_LT(layout("j", 50, 50)[0].x0, 50.0f);
+    EXPECT_GT(layout("j", 50, 50)[0].y1, 50.0f);
+
+    EXPECT_TRUE(layout("", 10, 10).empty());
+    EXPECT_TRUE(layout(nullptr, 10, 10).empty());
+}
+
+} // namespace

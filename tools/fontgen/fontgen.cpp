@@ -1,0 +1,235 @@
+// fontgen: rasterises a typeface with FreeType into the show's embedded font tables
+// (character map, glyph metrics, 256 x 256 alpha atlas) and writes them as C++ source.
+//
+// Rerun (needs libfreetype-dev and fonts-kaushanscript: scripts/install-deps.sh --tools):
+//     make -C tools/fontgen
+// which builds this program into build/fontgen/ and runs
+//     fontgen /usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf 22.5 src/gpu/font_data.cpp
+// The output is committed, so the normal build never needs FreeType. The same font file,
+// size and FreeType version give the same bytes. Then look at the result with
+// build/render_font_sample (writes out/font_sample.png).
+//
+// Layout rules the rest of the program relies on: 95 glyphs for codes 32-126 in a fixed
+// order; boxes packed left to right with a 1-pixel gap in rows 26 pixels apart; space
+// advances 4; codes 37, 94, 42, 34 and 126 have empty boxes and advance 7.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int atlasWidth = 256;
+constexpr int atlasHeight = 256;
+constexpr int rowPitch = 26;  // also the line height
+constexpr int usedRows = 126; // rows of the atlas the show's data is meant to fill
+constexpr int glyphCount = 95;
+constexpr int spaceAdvance = 4;
+constexpr int emptyGlyphAdvance = 7;
+
+const int punctuationOrder[32] = {33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 45, 95, 61, 43, 92, 124,
+                                  91, 123, 93, 125, 59, 58, 34, 39, 44, 60, 46, 62, 47, 63, 96, 126};
+const int emptyCodes[5] = {37, 94, 42, 34, 126};
+
+struct Glyph {
+    int code = 0;
+    int atlasX = 0, atlasY = 0, offsetX = 0, offsetY = 0, width = 0, height = 0, advance = 0;
+    std::vector<unsigned char> pixels; // width * height, top row first
+};
+
+std::vector<int> glyphOrder() {
+    std::vector<int> codes{' '};
+    for (int c = '0'; c <= '9'; ++c) codes.push_back(c);
+    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    codes.insert(codes.end(), std::begin(punctuationOrder), std::end(punctuationOrder));
+    return codes;
+}
+
+bool isEmptyCode(int code) {
+    return code == ' ' || std::find(std::begin(emptyCodes), std::end(emptyCodes), code) != std::end(emptyCodes);
+}
+
+// Renders one glyph and trims blank rows and columns so the packed boxes stay tight.
+bool rasterise(FT_Face face, Glyph& glyph) {
+    if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return bitmap.rows == 0 || bitmap.width == 0;
+
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+    auto at = [&](int x, int y) { return bitmap.buffer[y * bitmap.pitch + x]; };
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return true; // blank glyph: empty box
+    glyph.width = right - left + 1;
+    glyph.height = bottom - top + 1;
+    glyph.offsetX = slot->bitmap_left + left;
+    glyph.offsetY = slot->bitmap_top - top;
+    glyph.pixels.resize(static_cast<size_t>(glyph.width * glyph.height));
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            glyph.pixels[static_cast<size_t>(y * glyph.width + x)] = at(left + x, top + y);
+    return true;
+}
+
+// Places the boxes row by row; fails when a glyph is taller than a row or the atlas is full.
+bool pack(std::vector<Glyph>& glyphs, int& rowsUsed) {
+    int x = 0, y = 0;
+    for (Glyph& g : glyphs) {
+        // A blank row under every box keeps linear filtering from reading the row below.
+        if (g.height > rowPitch - 1 || g.width > atlasWidth) {
+            std::fprintf(stderr, "fontgen: glyph %d is %d x %d, larger than a row\n", g.code, g.width, g.height);
+            return false;
+        }
+        if (x + g.width > atlasWidth) {
+            x = 0;
+            y += rowPitch;
+        }
+        if (y + g.height > atlasHeight) {
+            std::fprintf(stderr, "fontgen: the glyphs do not fit the atlas\n");
+            return false;
+        }
+        g.atlasX = x;
+        g.atlasY = y;
+        x += g.width + 1;
+        rowsUsed = std::max(rowsUsed, y + g.height);
+    }
+    return true;
+}
+
+// The font's own copyright notice (name 0), which must travel with anything made from it.
+// Windows names are UTF-16BE; the notices are ASCII, so the high bytes are dropped.
+std::string copyrightNotice(FT_Face face) {
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != 0) continue;
+        std::string text;
+        const bool wide = name.platform_id == 0 || name.platform_id == 3;
+        for (FT_UInt k = wide ? 1 : 0; k < name.string_len; k += wide ? 2 : 1) {
+            const char c = static_cast<char>(name.string[k]);
+            if (c == '\n' || c == '\r') text += "\n//     ";
+            else if (c >= 32 && c < 127) text += c;
+        }
+        return text;
+    }
+    return "(no copyright notice in the font file)";
+}
+
+bool writeSource(const char* path, const char* fontName, const std::string& copyright, double pixelSize,
+                 const std::vector<Glyph>& glyphs, const std::vector<unsigned char>& atlas, int rowsUsed) {
+    FILE* out = std::fopen(path, "w");
+    if (!out) return false;
+    std::fprintf(out,
+                 "// Embedded font: character map, glyph metrics and alpha atlas. Generated by tools/fontgen\n"
+                 "// from %s at %g px; do not edit, rerun the generator.\n"
+                 "// The typeface:\n//     %s\n"
+                 "// It is licensed under the SIL Open Font License, Version 1.1 (tools/fontgen/OFL.txt).\n"
+                 "#include \"gpu/bitmap_font.h\"\n\n",
+                 fontName, pixelSize, copyright.c_str());
+
+    int charMap[128];
+    std::fill(std::begin(charMap), std::end(charMap), -1);
+    for (size_t i = 0; i < glyphs.size(); ++i) charMap[glyphs[i].code] = static_cast<int>(i);
+    std::fprintf(out, "const int32_t fontCharMap[128] = {");
+    for (int c = 0; c < 128; ++c) std::fprintf(out, "%s%d,", c % 16 == 0 ? "\n    " : " ", charMap[c]);
+    std::fprintf(out, "\n};\n\n");
+
+    std::fprintf(out, "// atlasX, atlasY, offsetX, offsetY, width, height, advance\n");
+    std::fprintf(out, "const FontGlyph fontGlyphs[95] = {\n");
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        const std::string name = g.code == '\\' ? "backslash" : std::string(1, static_cast<char>(g.code));
+        std::fprintf(out, "    {%d, %d, %d, %d, %d, %d, %d}, // %zu: %s\n", g.atlasX, g.atlasY, g.offsetX, g.offsetY,
+                     g.width, g.height, g.advance, i, g.code == ' ' ? "space" : name.c_str());
+    }
+    std::fprintf(out, "};\n\n");
+    std::fprintf(out, "const int32_t fontAtlasWidth = %d;\n", atlasWidth);
+    std::fprintf(out, "const int32_t fontAtlasHeight = %d;\n", atlasHeight);
+    std::fprintf(out, "const int32_t fontLineHeight = %d;\n\n", rowPitch);
+
+    // Only the used rows are listed; the rest of the array is zero.
+    std::fprintf(out, "const unsigned char fontAtlas[65536] = {");
+    const int listed = rowsUsed * atlasWidth;
+    for (int i = 0; i < listed; ++i) std::fprintf(out, "%s%d,", i % 32 == 0 ? "\n    " : " ", atlas[static_cast<size_t>(i)]);
+    std::fprintf(out, "\n};\n");
+    return std::fclose(out) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fontgen <font file> <pixel size> <output.cpp>\n");
+        return 2;
+    }
+    const char* fontPath = argv[1];
+    const double pixelSize = std::atof(argv[2]);
+    if (!(pixelSize > 0 && pixelSize <= 200)) {
+        std::fprintf(stderr, "fontgen: bad pixel size %s\n", argv[2]);
+        return 2;
+    }
+
+    FT_Library library;
+    FT_Face face;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, fontPath, 0, &face) != 0) {
+        std::fprintf(stderr, "fontgen: cannot open %s\n", fontPath);
+        return 1;
+    }
+    // Sizes in 1/64 pixel: at 72 dpi one point is one pixel.
+    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64)), 72, 72);
+
+    std::vector<Glyph> glyphs;
+    for (int code : glyphOrder()) {
+        Glyph g;
+        g.code = code;
+        if (isEmptyCode(code)) {
+            g.advance = code == ' ' ? spaceAdvance : emptyGlyphAdvance;
+        } else if (!rasterise(face, g)) {
+            std::fprintf(stderr, "fontgen: cannot render code %d\n", code);
+            return 1;
+        }
+        glyphs.push_back(std::move(g));
+    }
+    if (glyphs.size() != glyphCount) return 1;
+
+    int rowsUsed = 0;
+    if (!pack(glyphs, rowsUsed)) return 1;
+    if (rowsUsed > usedRows)
+        std::fprintf(stderr, "fontgen: warning: %d atlas rows used, more than %d\n", rowsUsed, usedRows);
+
+    std::vector<unsigned char> atlas(static_cast<size_t>(atlasWidth * atlasHeight), 0);
+    for (const Glyph& g : glyphs)
+        for (int y = 0; y < g.height; ++y)
+            std::copy_n(&g.pixels[static_cast<size_t>(y * g.width)], g.width,
+                        &atlas[static_cast<size_t>((g.atlasY + y) * atlasWidth + g.atlasX)]);
+
+    const std::string fontName = std::string(face->family_name) + " " + face->style_name;
+    if (!writeSource(argv[3], fontName.c_str(), copyrightNotice(face), pixelSize, glyphs, atlas, rowsUsed)) {
+        std::fprintf(stderr, "fontgen: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    int maxHeight = 0, totalAdvance = 0;
+    for (const Glyph& g : glyphs) maxHeight = std::max(maxHeight, g.height);
+    for (int i = 11; i <= 36; ++i) totalAdvance += glyphs[static_cast<size_t>(i)].advance;
+    std::printf("%s at %g px: %d atlas rows used, tallest glyph %d, mean lowercase advance %.1f\n",
+                fontName.c_str(), pixelSize, rowsUsed, maxHeight, totalAdvance / 26.0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return 0;
+}
