@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -237,8 +238,13 @@ bool init(int mixRate, int bufferFrames)
     state.underruns.store(0);
     state.lowestFill.store(ringFrames);
     state.running = true;
-    state.decoder = std::thread(decoderLoop);
     state.started = true;
+    try {
+        state.decoder = std::thread(decoderLoop);
+    } catch (const std::system_error&) {
+        close();
+        return false;
+    }
     return true;
 }
 
