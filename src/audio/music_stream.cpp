@@ -1,0 +1,94 @@
+// MusicStream: eight slots of channel numbers and stream handles over the sound layer.
+// Only slot 0 is ever opened, played or queried; closeAll walks all eight.
+#include "audio/music_stream.h"
+
+#include "audio/sound_layer.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int slotCount = 8;
+constexpr int mixRate = 44100;       // Hz
+constexpr int bufferFrames = 1024;   // about 23 ms per callback
+constexpr int startVolume = 16;      // of 255
+
+struct {
+    int channels[slotCount] = {};    // −1: no channel
+    SoundStream* streams[slotCount] = {};
+} state;
+
+}
+
+namespace MusicStream {
+
+void resetSlots()
+{
+    for (int i = 0; i < slotCount; ++i) {
+        state.channels[i] = 0;
+        state.streams[i] = nullptr;
+    }
+}
+
+bool init()
+{
+    if (!SoundLayer::versionAccepted(SoundLayer::version()))
+        return false;
+    return SoundLayer::init(mixRate, bufferFrames);
+}
+
+bool open(const char* path)
+{
+    state.channels[0] = -1;
+    state.streams[0] = SoundLayer::openStream(path);
+    return state.streams[0] != nullptr;
+}
+
+void play(bool loop)
+{
+    SoundLayer::setStreamLoop(state.streams[0], loop);
+    state.channels[0] = SoundLayer::playStream(state.streams[0]);
+    if (state.channels[0] != -1)
+        SoundLayer::setChannelVolume(state.channels[0], startVolume);
+}
+
+int setVolumePercent(int percent)
+{
+    // Widened so that no percentage overflows; the layer clamps to its 0..255 scale.
+    const int64_t volume = static_cast<int64_t>(percent) * 256 / 100;
+    const int clamped = volume > SoundLayer::maxVolume ? SoundLayer::maxVolume
+                        : volume < 0                   ? 0
+                                                       : static_cast<int>(volume);
+    return SoundLayer::setChannelVolume(state.channels[0], clamped) ? 1 : 0;
+}
+
+void query(float* positionMs, float* left, float* right)
+{
+    *positionMs = static_cast<float>(SoundLayer::streamPositionMs(state.streams[0]));
+    if (!SoundLayer::channelLevels(state.channels[0], left, right)) {
+        *left = 0.0f;
+        *right = 0.0f;
+    }
+}
+
+int stop()
+{
+    const bool stopped = SoundLayer::stopStream(state.streams[0]);
+    state.streams[0] = nullptr;
+    state.channels[0] = -1;
+    return stopped ? 1 : 0;
+}
+
+void closeAll()
+{
+    for (int i = 0; i < slotCount; ++i) {
+        if (state.streams[i] == nullptr)
+            continue;
+        SoundLayer::closeStream(state.streams[i]);
+        state.streams[i] = nullptr;
+        state.channels[i] = 0;
+    }
+    SoundLayer::close();
+}
+
+}

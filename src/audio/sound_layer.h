@@ -1,0 +1,63 @@
+// SoundLayer: the small sound library under MusicStream. It owns the SDL audio device, the
+// open Ogg Vorbis streams, a decoder thread and eight mixing channels. Streams are decoded
+// ahead into one ring buffer per channel; the device callback only mixes from those rings.
+// Every operation is called from one thread (the frame loop); decoding and output run on
+// threads of the layer's own.
+#pragma once
+
+#include <cstdint>
+
+struct SoundStream;
+
+struct SoundStats {
+    uint64_t callbacks = 0;
+    uint64_t framesMixed = 0;      // device frames produced by the callback since init
+    uint64_t underruns = 0;        // callbacks that found a channel's ring short before its end
+    uint32_t lowestFillFrames = 0; // fewest decoded frames a playing channel had ready at a callback
+};
+
+namespace SoundLayer {
+
+constexpr int channelCount = 8;
+constexpr int maxVolume = 255;
+
+// major.minor.patch as one comparable number.
+constexpr int versionNumber(int major, int minor, int patch)
+{
+    return major * 1000000 + minor * 1000 + patch;
+}
+// Audio streams (format and rate conversion) arrived in SDL 2.0.7.
+constexpr int minimumVersion = versionNumber(2, 0, 7);
+
+// The SDL runtime's version.
+int version();
+bool versionAccepted(int version);
+
+// Opens the default audio device at mixRate Hz, stereo, bufferFrames per callback. The device
+// stays paused (silent) until the first stream plays. False when no device opens.
+bool init(int mixRate, int bufferFrames);
+// Stops output and decoding and closes every stream; harmless when not started.
+void close();
+
+// Null when the layer is not started or the file is not a playable Ogg Vorbis stream.
+SoundStream* openStream(const char* path);
+bool closeStream(SoundStream* stream);
+// Looping takes effect at the stream's end.
+bool setStreamLoop(SoundStream* stream, bool loop);
+// Plays the stream from its start on the lowest free channel at full volume; −1 when there is
+// none or the stream is unknown or already playing. Past its end the channel plays silence.
+int playStream(SoundStream* stream);
+bool stopStream(SoundStream* stream);
+// Whole milliseconds heard since the stream started playing; 0 when it is not playing.
+int streamPositionMs(SoundStream* stream);
+
+// volume 0..255, larger values clamp to 255; false when the channel is not playing.
+bool setChannelVolume(int channel, int volume);
+// −1 when the channel is not playing.
+int channelVolume(int channel);
+// Peak of the samples being heard, after volume, each in [0, 1]; false when not playing.
+bool channelLevels(int channel, float* left, float* right);
+
+SoundStats stats();
+
+}

@@ -1,0 +1,138 @@
+// StreamDecoder: pulls Vorbis packets with ov_read_float and interleaves them; a link of a
+// chained file with a different format ends the stream rather than being played wrongly.
+#include "audio/stream_decoder.h"
+
+#include <algorithm>
+
+namespace {
+
+// Source frames decoded per call when converting.
+constexpr int scratchFrames = 1024;
+constexpr int outputChannels = 2;
+constexpr int outputFrameBytes = outputChannels * static_cast<int>(sizeof(float));
+
+}
+
+bool StreamDecoder::create(const char* path, int mixRate)
+{
+    destroy();
+    if (path == nullptr || mixRate <= 0)
+        return false;
+    // ov_fopen closes the file and clears the decoder itself when the headers are bad.
+    if (ov_fopen(path, &file) != 0)
+        return false;
+    fileOpen = true;
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0) {
+        destroy();
+        return false;
+    }
+    channels = info->channels;
+    rate = info->rate;
+    if (channels != outputChannels || rate != mixRate) {
+        converter = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels),
+                                       static_cast<int>(rate), AUDIO_F32SYS, outputChannels,
+                                       mixRate);
+        if (converter == nullptr) {
+            destroy();
+            return false;
+        }
+        scratch.reset(new float[scratchFrames * channels]);
+    }
+    return true;
+}
+
+void StreamDecoder::destroy()
+{
+    if (converter != nullptr)
+        SDL_FreeAudioStream(converter);
+    converter = nullptr;
+    if (fileOpen)
+        ov_clear(&file);
+    fileOpen = false;
+    scratch.reset();
+    channels = 0;
+    rate = 0;
+    looping = false;
+    touched = false;
+    sourceEnded = false;
+    framesSinceStart = 0;
+}
+
+bool StreamDecoder::rewind()
+{
+    if (!fileOpen)
+        return false;
+    if (!touched)
+        return true;
+    if (ov_raw_seek(&file, 0) != 0)
+        return false;
+    if (converter != nullptr)
+        SDL_AudioStreamClear(converter);
+    touched = false;
+    sourceEnded = false;
+    framesSinceStart = 0;
+    return true;
+}
+
+int StreamDecoder::read(float* out, int maxFrames)
+{
+    if (!fileOpen || maxFrames <= 0)
+        return 0;
+    touched = true;
+    if (converter == nullptr)
+        return readSource(out, maxFrames);
+
+    // The resampler holds some frames back, so a few puts may come before the first get.
+    for (;;) {
+        const int ready = SDL_AudioStreamAvailable(converter) / outputFrameBytes;
+        if (ready > 0) {
+            const int bytes = std::min(ready, maxFrames) * outputFrameBytes;
+            const int got = SDL_AudioStreamGet(converter, out, bytes);
+            return got > 0 ? got / outputFrameBytes : 0;
+        }
+        if (sourceEnded)
+            return 0;
+        const int frames = readSource(scratch.get(), scratchFrames);
+        if (frames > 0) {
+            const int bytes = frames * channels * static_cast<int>(sizeof(float));
+            if (SDL_AudioStreamPut(converter, scratch.get(), bytes) != 0)
+                sourceEnded = true;
+        } else {
+            SDL_AudioStreamFlush(converter);
+            sourceEnded = true;
+        }
+    }
+}
+
+int StreamDecoder::readSource(float* out, int maxFrames)
+{
+    while (!sourceEnded) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long frames = ov_read_float(&file, &pcm, maxFrames, &link);
+        if (frames == OV_HOLE)
+            continue;   // a gap in the data; decoding goes on after it
+        if (frames < 0)
+            break;
+        if (frames == 0) {
+            // A loop needs at least one frame per pass, or an empty file would spin here.
+            if (looping && framesSinceStart > 0 && ov_raw_seek(&file, 0) == 0) {
+                framesSinceStart = 0;
+                continue;
+            }
+            break;
+        }
+        const vorbis_info* info = ov_info(&file, link);
+        if (info == nullptr || info->channels != channels || info->rate != rate)
+            break;
+        for (long i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+                out[i * channels + c] = pcm[c][i];
+        framesSinceStart += frames;
+        return static_cast<int>(frames);
+    }
+    sourceEnded = true;
+    return 0;
+}

@@ -1,0 +1,219 @@
+// What the device receives: the music itself at the channel's volume, from its first sample,
+// on a clock that follows the frames handed to the device, and silence past the end.
+#include "audio/audio_fixture.h"
+#include "audio/music_stream.h"
+#include "audio/sound_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace AudioFixture;
+
+// Rounds as the device's 16-bit output does.
+int scaled(int sample, int volume)
+{
+    return static_cast<int>(std::lrint(sample * volume / 255.0));
+}
+
+// Polls the music position until it reaches targetMs or about five seconds pass.
+float playUntil(float targetMs)
+{
+    float position = 0.0f, left = 0.0f, right = 0.0f;
+    for (int i = 0; i < 2500 && position < targetMs; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        MusicStream::query(&position, &left, &right);
+    }
+    return position;
+}
+
+// The device ran paused (writing silence) between init and play, in whole buffers.
+size_t musicStart(const std::vector<int16_t>& captured)
+{
+    size_t i = 0;
+    while (i < captured.size() && captured[i] == 0)
+        ++i;
+    return i / 2;
+}
+
+TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
+{
+    TempDir dir;
+    // Different tones per side, both starting at their peak so the first frame is not silent.
+    std::vector<int16_t> samples = tone(rate, 2, 440.0, 1.5, {0.7, 0.5});
+    const std::vector<int16_t> rightTone = tone(rate, 2, 1250.0, 1.5, {0.0, 0.4});
+    for (size_t i = 1; i < samples.size(); i += 2)
+        samples[i] = static_cast<int16_t>(samples[i] + rightTone[i]);
+    const std::string ogg = makeOgg(dir, "music", rate, 2, samples);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> decoded = decode(dir, ogg);
+    ASSERT_EQ(decoded.size(), samples.size());
+
+    const std::string capture = dir.file("captured.raw");
+    useDriver("disk", capture);
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    EXPECT_GE(playUntil(150.0f), 150.0f);
+    EXPECT_EQ(MusicStream::setVolumePercent(75), 1);
+    EXPECT_GE(playUntil(700.0f), 700.0f);
+    MusicStream::stop();
+    MusicStream::closeAll();
+
+    const std::vector<int16_t> captured = readPcm(capture);
+    const size_t start = musicStart(captured);
+    ASSERT_LT(start * 2, captured.size());
+    EXPECT_EQ(start % 1024, 0u);
+    const size_t frames = captured.size() / 2 - start;
+    ASSERT_GT(frames, static_cast<size_t>(0.7 * rate));
+    ASSERT_LT(frames, decoded.size() / 2);
+
+    // The first frame where volume 16 no longer explains the output is where 192 began.
+    size_t change = 0;
+    while (change < frames) {
+        const size_t i = 2 * change;
+        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 16)) > 1
+            || std::abs(captured[2 * start + i + 1] - scaled(decoded[i + 1], 16)) > 1)
+            break;
+        ++change;
+    }
+    // Not before 150 ms had been heard, and with time left at the new volume.
+    EXPECT_GE(change, static_cast<size_t>(0.15 * rate));
+    EXPECT_LT(change, frames - rate / 10);
+    size_t mismatches = 0;
+    for (size_t i = 2 * change; i < 2 * frames; ++i)
+        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0u);
+}
+
+}
+
+namespace {
+
+TEST(Playback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
+{
+    TempDir dir;
+    const std::string ogg = makeOgg(dir, "music", rate, 2, tone(rate, 2, 330.0, 2.0, {0.5, 0.5}));
+    ASSERT_FALSE(ogg.empty());
+    useDriver("dummy");
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    const auto playStart = std::chrono::steady_clock::now();
+    MusicStream::play(false);
+
+    // No more than the time since play started (the dummy device runs at most ~1 % fast).
+    float position = -1.0f, left = 0.0f, right = 0.0f;
+    MusicStream::query(&position, &left, &right);
+    const std::chrono::duration<double, std::milli> sincePlay =
+        std::chrono::steady_clock::now() - playStart;
+    EXPECT_GE(position, 0.0f);
+    EXPECT_LE(position, sincePlay.count() * 1.01 + 1.0);
+
+    const double framesPerMs = rate / 1000.0;
+    const double bufferFrames = 1024.0;
+    float previous = 0.0f;
+    for (int i = 0; i < 600 && previous < 1200.0f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const double consumedBefore = static_cast<double>(SoundLayer::stats().framesMixed);
+        MusicStream::query(&position, &left, &right);
+        const double consumedAfter = static_cast<double>(SoundLayer::stats().framesMixed);
+        ASSERT_GE(position, previous);
+        ASSERT_EQ(position, std::floor(position));
+        // Whole milliseconds: the heard frame lies in [position, position + 1) ms.
+        ASSERT_LE(position * framesPerMs, consumedAfter);
+        ASSERT_GE((position + 1.0) * framesPerMs, consumedBefore - bufferFrames);
+        previous = position;
+    }
+    EXPECT_GE(previous, 1200.0f);
+    MusicStream::stop();
+    MusicStream::closeAll();
+}
+
+TEST(Playback, PositionAndSilenceContinuePastTheEnd)
+{
+    TempDir dir;
+    const std::string ogg = makeOgg(dir, "short", rate, 2, tone(rate, 2, 440.0, 0.4, {0.6, 0.6}));
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> decoded = decode(dir, ogg);
+    const size_t musicFrames = decoded.size() / 2;
+
+    const std::string capture = dir.file("captured.raw");
+    useDriver("disk", capture);
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    MusicStream::setVolumePercent(75);
+    EXPECT_GE(playUntil(1000.0f), 1000.0f);
+    float left = -1.0f, right = -1.0f;
+    EXPECT_TRUE(SoundLayer::channelLevels(0, &left, &right));
+    EXPECT_EQ(left, 0.0f);
+    EXPECT_EQ(right, 0.0f);
+    EXPECT_EQ(SoundLayer::stats().underruns, 0u);
+    MusicStream::stop();
+    MusicStream::closeAll();
+
+    const std::vector<int16_t> captured = readPcm(capture);
+    const size_t start = musicStart(captured);
+    ASSERT_GT(captured.size() / 2, start + static_cast<size_t>(rate));
+    // The first buffer may still be at the start volume; from then on it is 192.
+    size_t mismatches = 0;
+    for (size_t i = 2 * 2048; i < 2 * musicFrames; ++i)
+        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0u);
+    size_t nonzeroAfterEnd = 0;
+    for (size_t i = 2 * (start + musicFrames); i < captured.size(); ++i)
+        if (captured[i] != 0)
+            ++nonzeroAfterEnd;
+    EXPECT_EQ(nonzeroAfterEnd, 0u);
+}
+
+TEST(Playback, MonoFileAtHalfRateIsConvertedToStereoAtTheMixRate)
+{
+    TempDir dir;
+    const int halfRate = rate / 2;
+    const double hz = 441.0;
+    const std::string ogg = makeOgg(dir, "mono", halfRate, 1, tone(halfRate, 1, hz, 1.0, {0.5}));
+    ASSERT_FALSE(ogg.empty());
+    const std::string capture = dir.file("captured.raw");
+    useDriver("disk", capture);
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    MusicStream::setVolumePercent(75);
+    EXPECT_GE(playUntil(700.0f), 700.0f);
+    MusicStream::stop();
+    MusicStream::closeAll();
+
+    const std::vector<int16_t> captured = readPcm(capture);
+    const size_t start = musicStart(captured);
+    const size_t first = start + 4096;
+    const size_t span = static_cast<size_t>(rate / 2);   // half a second of output frames
+    ASSERT_GE(captured.size() / 2, first + span);
+    int crossings = 0, peak = 0;
+    size_t sidesDiffer = 0;
+    for (size_t f = first; f < first + span; ++f) {
+        const int16_t left = captured[2 * f], right = captured[2 * f + 1];
+        if (left != right)
+            ++sidesDiffer;
+        if ((left < 0) != (captured[2 * f - 2] < 0))
+            ++crossings;
+        peak = std::max(peak, std::abs(static_cast<int>(left)));
+    }
+    EXPECT_EQ(sidesDiffer, 0u);
+    // Two crossings per period: at the wrong rate the tone would be an octave off.
+    EXPECT_NEAR(crossings, 2.0 * hz * 0.5, 4.0);
+    EXPECT_NEAR(peak, 0.5 * 32767.0 * 192.0 / 255.0, 0.05 * 32767.0 * 0.5);
+}
+
+}
