@@ -240,8 +240,11 @@ void pumpMessage()
 {
     if (!state.videoStarted)
         return;
+    // SDL_PollEvent would now and then return nothing with events waiting (its poll
+    // sentinel); taking from the queue directly handles exactly one per call.
+    SDL_PumpEvents();
     SDL_Event event;
-    if (!SDL_PollEvent(&event))
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
         return;
     if (event.type == SDL_QUIT) {
         state.quit = true;

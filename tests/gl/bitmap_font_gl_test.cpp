@@ -1,0 +1,165 @@
+// Bitmap font under a real GL context: the texture holds the atlas, drawText leaves its fixed
+// state, and the text lands on the pixels the layout gives.
+#include "gpu/bitmap_font.h"
+
+#include "gl_test_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int viewWidth = 1024;
+constexpr int viewHeight = 768;
+
+float atlasTexel(int x, int y) {
+    x = std::clamp(x, 0, fontAtlasWidth - 1);
+    y = std::clamp(y, 0, fontAtlasHeight - 1);
+    return fontAtlas[y * fontAtlasWidth + x];
+}
+
+// The atlas as a linearly filtered, edge-clamped texture, in 0-255.
+float atlasCoverage(float s, float t) {
+    const float u = s * fontAtlasWidth - 0.5f, v = t * fontAtlasHeight - 0.5f;
+    const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
+    const float fx = u - x, fy = v - y;
+    const float top = atlasTexel(x, y) * (1 - fx) + atlasTexel(x + 1, y) * fx;
+    const float bottom = atlasTexel(x, y + 1) * (1 - fx) + atlasTexel(x + 1, y + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+// The show's window, with the text view: top-down 1024 x 768, scaled by 2.
+class BitmapFontGl : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        glViewport(0, 0, viewWidth, viewHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, viewWidth, viewHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glScalef(2, 2, 2);
+    }
+
+    void TearDown() override {
+        if (texture) glDeleteTextures(1, &texture);
+    }
+
+    // Red channel of the framebuffer, top row first.
+    std::vector<unsigned char> readRed() {
+        std::vector<unsigned char> rgba(static_cast<size_t>(viewWidth * viewHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<unsigned char> red(static_cast<size_t>(viewWidth * viewHeight));
+        for (int y = 0; y < viewHeight; ++y)
+            for (int x = 0; x < viewWidth; ++x)
+                red[static_cast<size_t>(y * viewWidth + x)] =
+                    rgba[static_cast<size_t>(((viewHeight - 1 - y) * viewWidth + x) * 4)];
+        return red;
+    }
+
+    GLuint texture = 0;
+};
+
+TEST_F(BitmapFontGl, TextureHoldsTheAtlas) {
+    createFontTexture(&texture);
+    ASSERT_NE(texture, 0u);
+    GLint bound = 0, minFilter = 0, wrapT = 0, envMode = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(envMode, GL_MODULATE);
+
+    std::vector<unsigned char> pixels(65536, 0xAB);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), fontAtlas));
+}
+
+TEST_F(BitmapFontGl, DrawingEndsInTheFixedState) {
+    createFontTexture(&texture);
+    for (const char* text : {"", "Pellum"}) {
+        SCOPED_TRACE(text);
+        // The opposite of the end state, so each piece must be set by drawText.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+
+        drawText(text, texture, 20, 100);
+
+        GLint bound = -1;
+        GLboolean depthWrites = GL_FALSE;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_TRUE(depthWrites);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_EQ(bound, 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut) {
+    createFontTexture(&texture);
+    // Grey, not black, so that the blend of each glyph over what lies beneath shows.
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<unsigned char> background = readRed();
+    const char* text = "Pellum Christmas\n 2004";
+    glColor4f(1, 1, 1, 1);
+    drawText(text, texture, 20, 100);
+    const std::vector<unsigned char> red = readRed();
+
+    // Window pixels covered by the laid-out quads, at the view's scale of 2, and the light each
+    // should show: the atlas filtered linearly at the pixel centre, blended over what the
+    // glyphs before it left (script letters overlap their neighbours).
+    std::vector<unsigned char> covered(red.size(), 0);
+    std::vector<float> expected(background.begin(), background.end());
+    layoutText(text, 20, 100, [&](const GlyphQuad& q) {
+        for (int y = static_cast<int>(q.y0 * 2); y < static_cast<int>(q.y1 * 2); ++y)
+            for (int x = static_cast<int>(q.x0 * 2); x < static_cast<int>(q.x1 * 2); ++x) {
+                const size_t i = static_cast<size_t>(y * viewWidth + x);
+                const float s = q.s0 + ((x + 0.5f) / 2 - q.x0) / (q.x1 - q.x0) * (q.s1 - q.s0);
+                const float t = q.t0 + ((y + 0.5f) / 2 - q.y0) / (q.y1 - q.y0) * (q.t1 - q.t0);
+                const float alpha = atlasCoverage(s, t) / 255.0f;
+                expected[i] = expected[i] * (1 - alpha) + 255.0f * alpha;
+                covered[i] = 1;
+            }
+    });
+
+    int mismatches = 0, changedOutside = 0, brightest = 0;
+    long lift = 0;  // total light added over the background
+    for (size_t i = 0; i < red.size(); ++i) {
+        mismatches += std::abs(expected[i] - red[i]) > 4 ? 1 : 0;
+        changedOutside += (!covered[i] && red[i] != background[i]) ? 1 : 0;
+        brightest = std::max(brightest, static_cast<int>(red[i]));
+        lift += red[i] - background[i];
+    }
+    EXPECT_EQ(mismatches, 0) << "pixels whose light differs from the blended atlas";
+    EXPECT_EQ(changedOutside, 0) << "light outside every glyph quad";
+    EXPECT_GT(brightest, 240) << "glyph strokes reach full coverage";
+
+    // A faded colour dims the text in proportion to its alpha.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(1, 1, 1, 0.5f);
+    drawText(text, texture, 20, 100);
+    const std::vector<unsigned char> faded = readRed();
+    long fadedLift = 0;
+    for (size_t i = 0; i < faded.size(); ++i) fadedLift += faded[i] - background[i];
+    ASSERT_GT(lift, 0);
+    EXPECT_NEAR(static_cast<double>(fadedLift) / static_cast<double>(lift), 0.5, 0.03);
+}
+
+} // namespace

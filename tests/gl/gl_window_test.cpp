@@ -1,0 +1,224 @@
+// GLWindow: the windowed drawable, the full-screen fallback on a display without a
+// 1024 × 768 mode, teardown in every state, and the event pump's one-event-at-a-time quit.
+#include "platform/gl_window.h"
+
+#include "gl_test_window.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each test makes and destroys its own window; the shared one is recreated by GLTest.
+class GLWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { GLWindow::registerClass(); }
+    void TearDown() override { GLWindow::destroy(); }
+};
+
+void drawableSize(int& width, int& height)
+{
+    width = height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+}
+
+bool displayOffers(int width, int height)
+{
+    for (int i = 0; i < SDL_GetNumDisplayModes(0); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height)
+            return true;
+    }
+    return false;
+}
+
+// Keeps the window system's own events (focus, exposure, pointer) out of the queue so that
+// a test can count the events it pushed; restores SDL's filtering when it goes.
+class OnlyKeysAndQuit {
+public:
+    OnlyKeysAndQuit()
+    {
+        for (Uint32 type = SDL_FIRSTEVENT + 1; type < SDL_USEREVENT; ++type) {
+            if (type == SDL_KEYDOWN || type == SDL_QUIT)
+                continue;
+            if (SDL_EventState(type, SDL_QUERY) == SDL_ENABLE) {
+                SDL_EventState(type, SDL_IGNORE);
+                ignored.push_back(type);
+            }
+        }
+    }
+    ~OnlyKeysAndQuit()
+    {
+        for (Uint32 type : ignored)
+            SDL_EventState(type, SDL_ENABLE);
+    }
+    OnlyKeysAndQuit(const OnlyKeysAndQuit&) = delete;
+    OnlyKeysAndQuit& operator=(const OnlyKeysAndQuit&) = delete;
+
+private:
+    std::vector<Uint32> ignored;
+};
+
+// Lets the window system's own events (shown, exposed, focus) arrive, then drops them.
+void drainEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Delay(20);
+    }
+}
+
+void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+int pendingEvents(Uint32 first = SDL_FIRSTEVENT, Uint32 last = SDL_LASTEVENT)
+{
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last);
+}
+
+TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(GLWindow::windowContext(), nullptr);
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    int width, height;
+    drawableSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "P e l l u m");
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    // The context is what the show draws with: fixed-function GL with depth and alpha.
+    GLint depthBits = 0, alphaBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    EXPECT_GE(depthBits, 16);
+    EXPECT_GE(alphaBits, 8);
+    EXPECT_NE(glActiveTextureARB, nullptr);
+    EXPECT_TRUE(GLWindow::isRunning());
+
+    GLWindow::destroy();
+    EXPECT_EQ(GLWindow::windowContext(), nullptr);
+    EXPECT_EQ(GLWindow::currentContext(), nullptr);
+    GLWindow::destroy();
+    GLWindow::swapBuffers();
+}
+
+TEST_F(GLWindowTest, FullScreenFallsBackToWindowedWithoutTheMode)
+{
+    if (displayOffers(1024, 768))
+        GTEST_SKIP() << "this display has a 1024 x 768 mode; the fallback needs one without";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(GLWindow::create(1024, 768, true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "INFO Unable to set fullscreen, falling back to windowed\n");
+    int width, height;
+    drawableSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN);
+    const Uint32 start = SDL_GetTicks();
+    GLWindow::destroy();
+    EXPECT_GE(SDL_GetTicks() - start, 300u) << "the display gets its pause before the restore";
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &desktop), 0);
+    EXPECT_EQ(desktop.w, 1280);
+}
+
+TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
+{
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    const Uint32 firstId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    EXPECT_EQ(SDL_GetWindowFromID(firstId), nullptr) << "the first window was left open";
+    EXPECT_NE(GLWindow::windowContext(), nullptr);
+    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+}
+
+// Escape only posts the quit event; the loop sees quit when that event itself is pumped,
+// and every pump takes exactly one event.
+TEST_F(GLWindowTest, EscapeQuitsWhenTheQuitEventIsPumped)
+{
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    const OnlyKeysAndQuit filter;
+    drainEvents();
+    pushKey(SDLK_a);
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_SPACE);
+    ASSERT_EQ(pendingEvents(), 3);
+
+    const struct {
+        int pendingAfter;   // the Escape pump takes one event and posts one
+        int quitsPending;
+        bool running;
+    } steps[] = {{2, 0, true}, {2, 1, true}, {1, 1, true}, {0, 0, false}};
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i) {
+        SCOPED_TRACE("pump " + std::to_string(i + 1));
+        GLWindow::pumpMessage();
+        EXPECT_EQ(pendingEvents(), steps[i].pendingAfter);
+        EXPECT_EQ(pendingEvents(SDL_QUIT, SDL_QUIT), steps[i].quitsPending);
+        EXPECT_EQ(GLWindow::isRunning(), steps[i].running);
+    }
+    // A second Escape while quit is set changes nothing.
+    pushKey(SDLK_ESCAPE);
+    GLWindow::pumpMessage();
+    GLWindow::pumpMessage();
+    EXPECT_FALSE(GLWindow::isRunning());
+    // A new window starts running again.
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    EXPECT_TRUE(GLWindow::isRunning());
+}
+
+TEST_F(GLWindowTest, OnlyEscapeDownAndWindowCloseAskToQuit)
+{
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    drainEvents();
+    const Uint32 windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    struct Case {
+        const char* name;
+        Uint32 type;
+        SDL_Keycode key;
+        Uint8 windowEvent;
+        bool quits;
+    } cases[] = {
+        {"escape down", SDL_KEYDOWN, SDLK_ESCAPE, 0, true},
+        {"escape up", SDL_KEYUP, SDLK_ESCAPE, 0, false},
+        {"return down", SDL_KEYDOWN, SDLK_RETURN, 0, false},
+        {"q down", SDL_KEYDOWN, SDLK_q, 0, false},
+        {"window close", SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_CLOSE, true},
+        {"window hidden", SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_HIDDEN, false},
+        {"mouse button", SDL_MOUSEBUTTONDOWN, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event event{};
+        event.type = c.type;
+        if (c.type == SDL_KEYDOWN || c.type == SDL_KEYUP)
+            event.key.keysym.sym = c.key;
+        if (c.type == SDL_WINDOWEVENT) {
+            event.window.windowID = windowId;
+            event.window.event = c.windowEvent;
+        }
+        GLWindow::windowProc(event);
+        EXPECT_EQ(pendingEvents(SDL_QUIT, SDL_QUIT), c.quits ? 1 : 0);
+        EXPECT_TRUE(GLWindow::isRunning()) << "windowProc itself never ends the loop";
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+}
