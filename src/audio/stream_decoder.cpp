@@ -3,6 +3,9 @@
 #include "audio/stream_decoder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -10,6 +13,44 @@ namespace {
 constexpr int scratchFrames = 1024;
 constexpr int outputChannels = 2;
 constexpr int outputFrameBytes = outputChannels * static_cast<int>(sizeof(float));
+
+// The largest Ogg page: a 27-byte header, 255 lacing values and 255 segments of 255 bytes.
+constexpr long maxPageBytes = 27 + 255 + 255 * 255;
+constexpr unsigned char endOfStreamFlag = 0x04;
+
+// A complete file ends with a whole page that carries the end-of-stream flag. A copy cut
+// anywhere after its headers would otherwise open and play up to the cut.
+bool endsWithFinalPage(const char* path)
+{
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return false;
+    std::vector<unsigned char> tail;
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        const long start = std::max(0L, size - maxPageBytes);
+        if (size > 0 && std::fseek(in, start, SEEK_SET) == 0) {
+            tail.resize(static_cast<size_t>(size - start));
+            tail.resize(std::fread(tail.data(), 1, tail.size(), in));
+        }
+    }
+    std::fclose(in);
+
+    // Walk back over every capture pattern until one starts a page that ends exactly at the end.
+    for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+        if (std::memcmp(&tail[at], "OggS", 4) != 0 || tail[at + 4] != 0)
+            continue;
+        const size_t segments = tail[at + 26];
+        if (at + 27 + segments > tail.size())
+            continue;
+        size_t pageBytes = 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+            pageBytes += tail[at + 27 + i];
+        if (at + pageBytes == tail.size())
+            return (tail[at + 5] & endOfStreamFlag) != 0;
+    }
+    return false;
+}
 
 }
 
@@ -19,7 +60,7 @@ bool StreamDecoder::create(const char* path, int mixRate)
     if (path == nullptr || mixRate <= 0)
         return false;
     // ov_fopen closes the file and clears the decoder itself when the headers are bad.
-    if (ov_fopen(path, &file) != 0)
+    if (!endsWithFinalPage(path) || ov_fopen(path, &file) != 0)
         return false;
     fileOpen = true;
 

@@ -68,12 +68,18 @@ TEST(MusicStream, OpenRefusesFilesThatAreNotPlayableOgg)
     // The setup header alone takes kilobytes, so 1000 bytes end inside the headers.
     ASSERT_GT(bytes.size(), 5000u);
     std::ofstream(dir.file("truncated.ogg"), std::ios::binary) << bytes.substr(0, 1000);
+    // Cut inside the audio, and cut right before the last page: the end-of-stream page is gone.
+    std::ofstream(dir.file("half.ogg"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const size_t lastPage = bytes.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    std::ofstream(dir.file("no-last-page.ogg"), std::ios::binary) << bytes.substr(0, lastPage);
     std::ofstream(dir.file("empty.ogg"), std::ios::binary);
     std::ofstream(dir.file("text.ogg"), std::ios::binary) << std::string(70000, 'x');
 
     const std::string cases[] = {
         dir.file("missing.ogg"), dir.file("empty.ogg"), dir.file("text.ogg"),
         dir.file("music.wav"),   dir.file("truncated.ogg"), dir.file(""),
+        dir.file("half.ogg"),    dir.file("no-last-page.ogg"),
     };
     useDriver("dummy");
     MusicStream::resetSlots();

@@ -6,12 +6,12 @@ answer_and_quit() {   # key, expect_fallback_line
     start_pellum
     local box
     box=$(wait_window "Pellum 2004" 30)
-    xdotool windowfocus --sync "$box"
-    xdotool key --window "$box" "$1"
+    xdotool windowfocus --sync "$box" || fail "could not focus the question"
+    xdotool key --window "$box" "$1" || fail "could not answer the question"
     local window
     window=$(wait_window "P e l l u m" 30 --pid)
     sleep 1
-    xdotool key --window "$window" Escape
+    xdotool key --window "$window" Escape || fail "could not send Escape"
     wait_exit 10
     [[ $status -eq 0 ]] || fail "$1: exit code $status"
     if [[ $2 == yes ]]; then
