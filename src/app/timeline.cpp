@@ -13,7 +13,7 @@ namespace {
 constexpr float showEnd = 96.1f;        // seconds; the float is 96.0999984741211
 constexpr float sheetStart = 5.0f;      // seconds
 constexpr float logoFadeOutEnd = 10.0f; // seconds
-constexpr float logoFadeDuration = 5.0f;
+constexpr float logoFadeDuration = 5.0f;   // seconds
 
 enum LogoFade { FadeIn = 0, FadeOut = 1 };
 

@@ -4,18 +4,19 @@
 
 #include "audio/sound_layer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
 constexpr int slotCount = 8;
-constexpr int mixRate = 44100;       // Hz
 constexpr int bufferFrames = 1024;   // about 23 ms per callback
 constexpr int startVolume = 16;      // of 255
 
 struct {
     int channels[slotCount] = {};    // −1: no channel
     SoundStream* streams[slotCount] = {};
+    int64_t renderedFrames = 0;      // offline: frames mixed since initOffline
 } state;
 
 }
@@ -35,6 +36,32 @@ bool init()
     if (!SoundLayer::versionAccepted(SoundLayer::version()))
         return false;
     return SoundLayer::init(mixRate, bufferFrames);
+}
+
+bool initOffline()
+{
+    state.renderedFrames = 0;
+    if (!SoundLayer::versionAccepted(SoundLayer::version()))
+        return false;
+    return SoundLayer::initOffline(mixRate, bufferFrames);
+}
+
+void renderUntil(int positionMs, std::vector<int16_t>* pcm)
+{
+    // Rounded up, so that the layer's whole-millisecond position reads exactly positionMs.
+    const int64_t target = (static_cast<int64_t>(positionMs) * mixRate + 999) / 1000;
+    const int64_t frames = target - state.renderedFrames;
+    if (frames <= 0)
+        return;
+    std::vector<int16_t> scratch;
+    std::vector<int16_t>& out = pcm ? *pcm : scratch;
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(frames) * 2);
+    if (!SoundLayer::renderOffline(out.data() + start, static_cast<uint32_t>(frames))) {
+        out.resize(start);
+        return;
+    }
+    state.renderedFrames = target;
 }
 
 bool open(const char* path)

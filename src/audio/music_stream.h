@@ -3,12 +3,23 @@
 // Eight slots exist; only slot 0 is ever opened, played or queried.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace MusicStream {
 
 // All eight channel numbers and stream handles become 0.
 void resetSlots();
 // Checks the sound layer's version and starts it; false when too old or no device opens.
 bool init();
+// As init, with no audio device: nothing is heard, and the position advances only through
+// renderUntil. For rendering the show at a pace of its own.
+bool initOffline();
+// After initOffline: mixes what would be heard up to positionMs (whole milliseconds, never
+// backwards) and appends it to pcm (interleaved stereo, 16-bit, 44100 Hz) when given.
+void renderUntil(int positionMs, std::vector<int16_t>* pcm);
+constexpr int mixRate = 44100;   // Hz, of the output and of renderUntil's samples
+
 // Opens the file as a stream into slot 0; false (nothing logged) when it cannot be read.
 bool open(const char* path);
 // Starts slot 0 once (or looped) on a free channel at volume 16 of 255.

@@ -41,6 +41,8 @@ struct LayerState {
     ~LayerState() { SoundLayer::close(); }
 
     bool started = false;
+    bool offline = false;           // no device: renderOffline mixes
+    bool audioSubsystem = false;    // SDL's audio subsystem was started by init
     SDL_AudioDeviceID device = 0;
     bool devicePaused = true;
     DeviceTiming timing;
@@ -184,6 +186,34 @@ bool isPlaying(int channel)
            && state.channels[channel].stream != nullptr;
 }
 
+// Sets up the channels and, with a device, the decoder thread.
+bool start(int mixRate, int bufferFrames, int latencyFrames)
+{
+    state.timing.mixRate = mixRate;
+    state.timing.bufferFrames = bufferFrames;
+    state.timing.latencyFrames = latencyFrames;
+    state.mixBuffer.assign(static_cast<size_t>(bufferFrames) * 2, 0.0f);
+    for (SoundChannel& channel : state.channels) {
+        channel.ring.create(ringFrames);
+        resetChannel(channel, SoundLayer::maxVolume);
+    }
+    state.callbacks.store(0);
+    state.framesMixed.store(0);
+    state.underruns.store(0);
+    state.lowestFill.store(ringFrames);
+    state.started = true;
+    if (state.offline)
+        return true;   // renderOffline decodes what it mixes
+    state.running = true;
+    try {
+        state.decoder = std::thread(decoderLoop);
+    } catch (const std::system_error&) {
+        SoundLayer::close();
+        return false;
+    }
+    return true;
+}
+
 }
 
 namespace SoundLayer {
@@ -207,6 +237,7 @@ bool init(int mixRate, int bufferFrames)
         return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    state.audioSubsystem = true;
 
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate;
@@ -218,32 +249,42 @@ bool init(int mixRate, int bufferFrames)
     // No changes allowed: SDL converts to whatever the hardware wants behind the callback.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-
-    state.device = device;
-    state.devicePaused = true;
-    state.timing.mixRate = mixRate;
-    state.timing.bufferFrames = obtained.samples;
-    state.timing.latencyFrames =
-        estimateLatencyFrames(SDL_GetCurrentAudioDriver(), obtained.samples);
-    state.mixBuffer.assign(static_cast<size_t>(obtained.samples) * 2, 0.0f);
-    for (SoundChannel& channel : state.channels) {
-        channel.ring.create(ringFrames);
-        resetChannel(channel, maxVolume);
-    }
-    state.callbacks.store(0);
-    state.framesMixed.store(0);
-    state.underruns.store(0);
-    state.lowestFill.store(ringFrames);
-    state.running = true;
-    state.started = true;
-    try {
-        state.decoder = std::thread(decoderLoop);
-    } catch (const std::system_error&) {
         close();
         return false;
+    }
+    state.device = device;
+    state.devicePaused = true;
+    const int latencyFrames = estimateLatencyFrames(SDL_GetCurrentAudioDriver(), obtained.samples);
+    return start(mixRate, obtained.samples, latencyFrames);
+}
+
+bool initOffline(int mixRate, int bufferFrames)
+{
+    close();
+    if (mixRate <= 0 || bufferFrames <= 0)
+        return false;
+    state.offline = true;
+    // Nothing stands between the mix and the listener.
+    return start(mixRate, bufferFrames, 0);
+}
+
+bool renderOffline(int16_t* out, uint32_t frames)
+{
+    if (!state.started || !state.offline)
+        return false;
+    const uint32_t pieceLimit = static_cast<uint32_t>(state.timing.bufferFrames);
+    while (frames > 0) {
+        const uint32_t piece = std::min(frames, pieceLimit);
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            for (SoundChannel& channel : state.channels)
+                if (channel.stream != nullptr && channel.decoding)
+                    refill(channel, channel.ring.freeFrames());
+        }
+        mixPiece(out, piece, steadyNowNs());
+        state.callbacks.fetch_add(1, std::memory_order_relaxed);
+        out += 2 * piece;
+        frames -= piece;
     }
     return true;
 }
@@ -270,9 +311,11 @@ void close()
     }
     state.streams.clear();
     state.mixBuffer.clear();
-    if (state.started)
+    if (state.audioSubsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state.audioSubsystem = false;
     state.started = false;
+    state.offline = false;
 }
 
 SoundStream* openStream(const char* path)
@@ -327,7 +370,7 @@ int playStream(SoundStream* stream)
         refill(channel, prefillFrames);
     }
     channel.active.store(true, std::memory_order_release);
-    if (state.devicePaused) {
+    if (state.devicePaused && state.device != 0) {
         SDL_PauseAudioDevice(state.device, 0);
         state.devicePaused = false;
     }

@@ -36,6 +36,12 @@ bool versionAccepted(int version);
 // Opens the default audio device at mixRate Hz, stereo, bufferFrames per callback. The device
 // stays paused (silent) until the first stream plays. False when no device opens.
 bool init(int mixRate, int bufferFrames);
+// Starts the layer with no device: nothing is heard until the caller mixes with renderOffline,
+// which then stands for the device. For rendering the show to a file at its own pace.
+bool initOffline(int mixRate, int bufferFrames);
+// Mixes the next frames (interleaved stereo, 16-bit) as the device callback would, decoding
+// first what they need; the mixed frames count as heard at once. Only after initOffline.
+bool renderOffline(int16_t* out, uint32_t frames);
 // Stops output and decoding and closes every stream; harmless when not started.
 void close();
 

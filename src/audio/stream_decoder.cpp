@@ -19,7 +19,8 @@ constexpr long maxPageBytes = 27 + 255 + 255 * 255;
 constexpr unsigned char endOfStreamFlag = 0x04;
 
 // A complete file ends with a whole page that carries the end-of-stream flag. A copy cut
-// anywhere after its headers would otherwise open and play up to the cut.
+// anywhere after its headers would otherwise open and play up to the cut. Deliberately strict:
+// a file with bytes appended after its last page is refused too.
 bool endsWithFinalPage(const char* path)
 {
     std::FILE* in = std::fopen(path, "rb");

@@ -45,44 +45,6 @@ void emitQuad(int width, int height, const float s[4], const float t[4])
     }
 }
 
-}
-
-void drawBrightPass(float t)
-{
-    RenderTarget& destination = targets256[1];
-    if (!beginPass(destination, sceneTarget, 256, 128))
-        return;
-
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_SUBTRACT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
-    float constant[4];
-    glowBrightConstant(t, constant);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
-
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisable(GL_BLEND);
-
-    const float s[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    const float tc[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    glBegin(GL_QUADS);
-    emitQuad(256, 128, s, tc);
-    glEnd();
-
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    sceneTarget.releaseTexture(0);
-    glFlush();
-    destination.endDrawing();
-}
-
-namespace {
-
 // Adds six copies of the source, each stretched about its centre by one tap offset, with
 // alpha `tapAlpha` each (the environment is GL_MODULATE, so texel alpha weighs in too).
 void drawBlurPass(RenderTarget& destination, RenderTarget& source, int width, int height, float tapAlpha)
@@ -117,6 +79,41 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, int width, in
     destination.endDrawing();
 }
 
+}
+
+
+void drawBrightPass(float t)
+{
+    RenderTarget& destination = targets256[1];
+    if (!beginPass(destination, sceneTarget, 256, 128))
+        return;
+
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_SUBTRACT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
+    float constant[4];
+    glowBrightConstant(t, constant);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+
+    const float s[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float tc[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    glBegin(GL_QUADS);
+    emitQuad(256, 128, s, tc);
+    glEnd();
+
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    sceneTarget.releaseTexture(0);
+    glFlush();
+    destination.endDrawing();
 }
 
 void glowBrightConstant(float t, float rgba[4])

@@ -15,7 +15,7 @@ void glowBrightConstant(float t, float rgba[4]);
 // Each pass runs in its destination's own context and is skipped if that cannot be made current.
 void drawGlowChain(float t);
 
-// The three passes of the chain, in the order it runs them.
+// The three passes of the chain, in the order it runs them; apart so each can be checked alone.
 void drawBrightPass(float t);        // sceneTarget → targets256[1], minus the cycling colour
 void drawGlowBlurPass();             // targets256[1] → targets256[0], six taps averaged
 void drawGlowDownsamplePass();       // targets256[0] → targets128[0], six taps summing to 3

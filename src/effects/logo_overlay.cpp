@@ -11,8 +11,8 @@ void drawLogoOverlay(float elapsed, float duration, int mode)
     setOrtho(0, 768, 1024, 0);
     glViewport(0, 0, 1024, 768);
 
-    // The colour pipeline clamps the alpha; a duration of 0 or less draws the band unfaded
-    // rather than dividing by zero.
+    // The colour pipeline clamps the alpha. A duration of 0 or less counts as a finished fade
+    // (fully in for mode 0, fully out for mode 1) rather than dividing by zero.
     const float fraction = duration > 0.0f ? elapsed / duration : 1.0f;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -26,20 +26,24 @@ struct {
 
 void setColour(float fade, float alpha) { glColor4f(fade, fade, fade, alpha); }
 
-// Replays the frame's sheet with a glow target as its texture.
-void drawGlowLayer(RenderTarget& target, float fade)
+// One additive layer: the sheet drawn by `draw` with a render target as its texture and the
+// colour scaled by the fade. The target's texture is left with repeat wrap and trilinear filter.
+template <typename Draw>
+void drawTargetLayer(RenderTarget& target, GLenum minFilter, float fade, Draw draw)
 {
     target.bindAsTexture(0);
-    target.setFilter(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
+    target.setFilter(minFilter, GL_LINEAR);
     target.setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     glEnable(GL_TEXTURE_2D);
     setColour(fade, fade);
-    glCallList(state.sheetDisplayList);
+    draw();
     target.setWrap(GL_REPEAT, GL_REPEAT);
     target.setFilter(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
     target.releaseTexture(0);
 }
+
+void replaySheet() { glCallList(state.sheetDisplayList); }
 
 }
 
@@ -65,23 +69,16 @@ void drawSheetComposite(float time)
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
 
-    sceneTarget.bindAsTexture(0);
-    sceneTarget.setFilter(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
-    sceneTarget.setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    glEnable(GL_TEXTURE_2D);
-    setColour(fade, fade);
-    if (state.sheetDisplayList == 0)
-        state.sheetDisplayList = glGenLists(1);
-    glNewList(state.sheetDisplayList, GL_COMPILE_AND_EXECUTE);
-    drawBezierPatch(patch, sheetColumns, sheetStrips);
-    glEndList();
-    sceneTarget.setWrap(GL_REPEAT, GL_REPEAT);
-    sceneTarget.setFilter(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
-    glDisable(GL_TEXTURE_2D);
-    sceneTarget.releaseTexture(0);
-
-    drawGlowLayer(targets256[0], fade);
-    drawGlowLayer(targets128[0], fade);
+    // The scene layer tessellates the sheet once, recording it for the three replays.
+    drawTargetLayer(sceneTarget, GL_LINEAR_MIPMAP_LINEAR, fade, [&] {
+        if (state.sheetDisplayList == 0)
+            state.sheetDisplayList = glGenLists(1);
+        glNewList(state.sheetDisplayList, GL_COMPILE_AND_EXECUTE);
+        drawBezierPatch(patch, sheetColumns, sheetStrips);
+        glEndList();
+    });
+    drawTargetLayer(targets256[0], GL_LINEAR_MIPMAP_NEAREST, fade, replaySheet);
+    drawTargetLayer(targets128[0], GL_LINEAR_MIPMAP_NEAREST, fade, replaySheet);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
@@ -89,7 +86,7 @@ void drawSheetComposite(float time)
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     state.logoPhase = nextLogoPhase(state.logoPhase, time);
     setColour(fade, sheetLogoAlpha(state.logoPhase) * fade);
-    glCallList(state.sheetDisplayList);
+    replaySheet();
     glDisable(GL_TEXTURE_2D);
     logoTextures[0].unbind(0);
 

@@ -118,3 +118,19 @@ bool readImageFile(const char* path, int maxSide, RgbaImage& image)
         return false;
     return decodeImage(bytes.data(), bytes.size(), maxSide, image);
 }
+
+bool writePngFile(const char* path, const RgbaImage& image)
+{
+    if (image.width <= 0 || image.height <= 0
+        || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return false;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    const bool written = png_image_write_to_file(&png, path, 0, image.pixels.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return written;
+}

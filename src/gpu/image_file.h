@@ -26,3 +26,6 @@ bool decodeImage(const unsigned char* data, size_t size, int maxSide, RgbaImage&
 
 // Reads the file at path and decodes it as decodeImage does.
 bool readImageFile(const char* path, int maxSide, RgbaImage& image);
+
+// Writes an 8-bit RGBA PNG, rows from the top; false when the file cannot be written.
+bool writePngFile(const char* path, const RgbaImage& image);

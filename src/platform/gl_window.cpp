@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -67,7 +68,13 @@ bool pixelFormatHolds()
         {SDL_GL_RED_SIZE, 8},   {SDL_GL_GREEN_SIZE, 8}, {SDL_GL_BLUE_SIZE, 8},
         {SDL_GL_ALPHA_SIZE, 8}, {SDL_GL_DEPTH_SIZE, 16}, {SDL_GL_DOUBLEBUFFER, 1},
     };
+    // SDL's offscreen driver draws into a single-buffered EGL surface; there is no screen to
+    // tear, and frames are read back before the swap.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
     for (const auto& w : wanted) {
+        if (offscreen && w.attribute == SDL_GL_DOUBLEBUFFER)
+            continue;
         int value = 0;
         if (SDL_GL_GetAttribute(w.attribute, &value) != 0 || value < w.minimum)
             return false;
@@ -202,9 +209,8 @@ bool create(int width, int height, bool fullScreen)
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK && !(glewResult == GLEW_ERROR_NO_GLX_DISPLAY && entryPointsLoaded()))
         return false;
-    // Adaptive vsync where offered, else plain: the show advances some motion per frame.
-    if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
+    // The show advances some motion per frame, so an unthrottled loop would rush it.
+    setVsync(true);
 
     state.quit = false;
     SDL_ShowWindow(state.window);
@@ -257,6 +263,22 @@ void swapBuffers()
 {
     if (state.window)
         SDL_GL_SwapWindow(state.window);
+}
+
+void setVsync(bool on)
+{
+    // Adaptive where offered, else plain.
+    if (!on)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+}
+
+void chooseOffscreenWithoutDisplay()
+{
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
 void windowProc(const SDL_Event& event)

@@ -19,6 +19,11 @@ bool isRunning();
 // Takes at most one pending event: the quit event sets the quit flag, others go to windowProc.
 void pumpMessage();
 void swapBuffers();
+// Vsync on (adaptive where offered) or off; create turns it on.
+void setVsync(bool on);
+// For rendering without a screen: when no display is reachable and the user chose no video
+// driver, SDL's offscreen (EGL) driver is used. Call before registerClass.
+void chooseOffscreenWithoutDisplay();
 // Handles one event: window closed or Escape pressed posts the quit event; others do nothing.
 void windowProc(const SDL_Event& event);
 

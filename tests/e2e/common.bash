@@ -44,3 +44,17 @@ wait_window() {
     done
     fail "no window '$1' after $2 s"
 }
+
+# press_escape WINDOW SECONDS: sends Escape to the window, again each second until the program
+# has exited (a key sent while the window is still being set up can be lost), then waits.
+press_escape() {
+    local deadline=$((SECONDS + $2))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+        xdotool key --window "$1" Escape 2>/dev/null || true
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    wait_exit 1
+}

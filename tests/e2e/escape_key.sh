@@ -3,7 +3,6 @@ source "$(dirname "$0")/common.bash"
 start_pellum --windowed
 window=$(wait_window "P e l l u m" 30 --pid)
 sleep 6   # into the main part of the show
-xdotool key --window "$window" Escape || fail "could not send Escape"
-wait_exit 5
+press_escape "$window" 10
 [[ $status -eq 0 ]] || fail "exit code $status after Escape"
 echo "escape: exit 0"

@@ -11,8 +11,7 @@ answer_and_quit() {   # key, expect_fallback_line
     local window
     window=$(wait_window "P e l l u m" 30 --pid)
     sleep 1
-    xdotool key --window "$window" Escape || fail "could not send Escape"
-    wait_exit 10
+    press_escape "$window" 20
     [[ $status -eq 0 ]] || fail "$1: exit code $status"
     if [[ $2 == yes ]]; then
         grep -qx "INFO Unable to set fullscreen, falling back to windowed" "$workdir/stderr" ||

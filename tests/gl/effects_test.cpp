@@ -322,10 +322,14 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
         return ink;
     };
 
-    const float times[] = {5.0f, 45.0f, 57.5f, 93.0f};
-    for (const float d : times) {
-        TextSlot slot;
-        ASSERT_TRUE(chooseTextSlot(d, &slot));
+    struct Slot {
+        float d;
+        int outgoing, incoming;   // 0 is the title
+        float t;                  // the incoming text's alpha
+    };
+    const Slot slots[] = {{5.0f, 0, 1, 0.5f}, {45.0f, 4, 5, 0.5f}, {57.5f, 5, 6, 0.75f}, {93.0f, 9, 0, 0.5f}};
+    for (const Slot& slot : slots) {
+        const float d = slot.d;
         const std::vector<double> outgoingFull = fullInk(slot.outgoing);
         const std::vector<double> incomingFull = fullInk(slot.incoming);
 
