@@ -42,11 +42,12 @@ bool wantsFullScreen(ScreenChoice screen)
 
 namespace Demo {
 
-bool init(ScreenChoice screen)
+bool init(ScreenChoice screen, MusicOutput music)
 {
     if (!GLWindow::create(windowWidth, windowHeight, wantsFullScreen(screen)))
         return false;
-    if (!MusicStream::init() || !MusicStream::open("data/chicken-surplus.ogg"))
+    const bool musicStarted = music == MusicOutput::Device ? MusicStream::init() : MusicStream::initOffline();
+    if (!musicStarted || !MusicStream::open("data/chicken-surplus.ogg"))
         return false;
     LevelMeter::init();
     if (!loadTexture(surfaceTextures[0], "data/txr1.jpg") || !loadTexture(surfaceTextures[1], "data/txr3.jpg") ||

@@ -1,24 +1,136 @@
-// Options: a small hand-written parser; every argument is either understood or refused.
+// Options: a small hand-written parser; every argument is either understood or refused, and
+// options that belong to another mode are refused too.
 #include "app/options.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+
+namespace {
+
+bool parseCount(const char* text, int64_t* value)
+{
+    if (text == nullptr || *text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    *value = number;
+    return true;
+}
+
+bool parseFrameList(const char* text, std::vector<int64_t>* frames)
+{
+    std::istringstream items(text ? text : "");
+    std::string item;
+    frames->clear();
+    while (std::getline(items, item, ',')) {
+        int64_t frame = 0;
+        if (!parseCount(item.c_str(), &frame))
+            return false;
+        frames->push_back(frame);
+    }
+    return !frames->empty();
+}
+
+// Which mode each option belongs to; RunMode::Show for the two screen answers.
+struct OptionUse {
+    const char* name;
+    RunMode mode;
+    bool anyStepped;   // capture or benchmark
+};
+
+const OptionUse optionUses[] = {
+    {"--windowed", RunMode::Show, false},  {"--fullscreen", RunMode::Show, false},
+    {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
+    {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
+};
+
+}
 
 bool parseOptions(int argc, const char* const* argv, Options* options, std::string* error)
 {
     *options = Options();
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--windowed") == 0) {
-            options->screen = ScreenChoice::Windowed;
-        } else if (std::strcmp(argument, "--fullscreen") == 0) {
-            options->screen = ScreenChoice::FullScreen;
-        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            options->mode = RunMode::Help;
-        } else if (std::strcmp(argument, "--version") == 0) {
-            options->mode = RunMode::Version;
-        } else {
-            *error = std::string("unknown option '") + argument + "'";
+    std::vector<const char*> used;
+    bool modeChosen = false;
+    auto chooseMode = [&](RunMode mode, const char* name) {
+        if (modeChosen && options->mode != mode) {
+            *error = std::string("'") + name + "' cannot be combined with another mode";
             return false;
+        }
+        modeChosen = true;
+        options->mode = mode;
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i];
+        const std::string argument = name;
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needsValue = [&](const char* what) {
+            if (value != nullptr)
+                return true;
+            *error = "'" + argument + "' needs " + what;
+            return false;
+        };
+        if (argument == "--windowed") {
+            options->screen = ScreenChoice::Windowed;
+        } else if (argument == "--fullscreen") {
+            options->screen = ScreenChoice::FullScreen;
+        } else if (argument == "--capture") {
+            if (!chooseMode(RunMode::Capture, name) || !needsValue("an output file or folder"))
+                return false;
+            options->captureOutput = argv[++i];
+        } else if (argument == "--benchmark") {
+            if (!chooseMode(RunMode::Benchmark, name))
+                return false;
+        } else if (argument == "--fps") {
+            if (!needsValue("a rate"))
+                return false;
+            if (!parseFrameRate(argv[++i], &options->rate)) {
+                *error = std::string("bad frame rate '") + argv[i] + "' (use e.g. 60 or 60000/1001)";
+                return false;
+            }
+        } else if (argument == "--frames") {
+            if (!needsValue("a count"))
+                return false;
+            if (!parseCount(argv[++i], &options->maxFrames) || options->maxFrames < 1) {
+                *error = std::string("bad frame count '") + argv[i] + "'";
+                return false;
+            }
+        } else if (argument == "--stills") {
+            if (!needsValue("frame numbers"))
+                return false;
+            if (!parseFrameList(argv[++i], &options->stills)) {
+                *error = std::string("bad frame list '") + argv[i] + "' (use e.g. 150,450)";
+                return false;
+            }
+        } else if (argument == "--json") {
+            options->json = true;
+        } else if (argument == "--help" || argument == "-h") {
+            if (!chooseMode(RunMode::Help, name))
+                return false;
+        } else if (argument == "--version") {
+            if (!chooseMode(RunMode::Version, name))
+                return false;
+        } else {
+            *error = "unknown option '" + argument + "'";
+            return false;
+        }
+        used.push_back(name);
+    }
+    for (const char* name : used) {
+        for (const OptionUse& use : optionUses) {
+            if (std::strcmp(name, use.name) != 0)
+                continue;
+            const bool fits = use.anyStepped ? options->mode == RunMode::Capture || options->mode == RunMode::Benchmark
+                                             : options->mode == use.mode;
+            if (!fits) {
+                *error = std::string("'") + name + "' does not apply here";
+                return false;
+            }
         }
     }
     return true;
@@ -26,9 +138,18 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
 
 const char* usageText()
 {
-    return "usage: pellum [--windowed | --fullscreen] [--help] [--version]\n"
-           "  --windowed     start in a window without asking\n"
-           "  --fullscreen   start full screen without asking\n"
-           "  --help         show this help and exit\n"
-           "  --version      show the version and exit\n";
+    return "usage: pellum [--windowed | --fullscreen]\n"
+           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,...]\n"
+           "       pellum --benchmark [--frames N] [--json]\n"
+           "  --windowed         start in a window without asking\n"
+           "  --fullscreen       start full screen without asking\n"
+           "  --capture OUT      render the show to OUT: a .mp4 or .mkv video (needs ffmpeg) or a folder\n"
+           "                     of PNG frames with music.wav; no sound device is used\n"
+           "  --fps RATE         frames per second of a capture, e.g. 60 (default) or 60000/1001\n"
+           "  --frames N         stop a capture or benchmark after N frames\n"
+           "  --stills N,N,...   folder capture: write only these frame numbers (counted from 0)\n"
+           "  --benchmark        draw the show as fast as possible at a stepped 60 fps and report times\n"
+           "  --json             also print the benchmark figures as one JSON line\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n";
 }

@@ -1,16 +1,24 @@
 // Options: the command line. With no argument the show asks "Go fullscreen?" as it always has;
-// the flags answer in advance or select another way of running.
+// the flags answer in advance, or select a capture to a file or a benchmark instead.
 #pragma once
 
 #include "app/demo.h"
+#include "app/frame_rate.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-enum class RunMode { Show, Help, Version };
+enum class RunMode { Show, Capture, Benchmark, Help, Version };
 
 struct Options {
     RunMode mode = RunMode::Show;
     ScreenChoice screen = ScreenChoice::Ask;
+    std::string captureOutput;
+    FrameRate rate;                       // of a capture
+    int64_t maxFrames = INT64_MAX;        // of a capture or benchmark
+    std::vector<int64_t> stills;          // frame numbers a folder capture keeps
+    bool json = false;                    // benchmark figures as a JSON line too
 };
 
 // False with a one-line reason in `error` when the arguments cannot be used.

@@ -21,15 +21,21 @@ enum LogoFade { FadeIn = 0, FadeOut = 1 };
 
 namespace Timeline {
 
+bool isOver(float positionMs)
+{
+    return positionMs * 0.001f > showEnd;
+}
+
 bool frame()
 {
-    const float showTime = LevelMeter::query(PositionMs) * 0.001f;   // seconds
+    const float positionMs = LevelMeter::query(PositionMs);
+    const float showTime = positionMs * 0.001f;   // seconds
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (showTime > showEnd)
+    if (isOver(positionMs))
         return false;
 
     if (showTime >= 0.0f && showTime < sheetStart) {

@@ -9,4 +9,7 @@ namespace Timeline {
 // is cleared but must not be presented.
 bool frame();
 
+// True once a music position (milliseconds) lies past the end of the show.
+bool isOver(float positionMs);
+
 }

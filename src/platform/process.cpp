@@ -118,6 +118,11 @@ std::string findProgram(const std::string& name)
     return {};
 }
 
+bool canWriteTo(const std::string& folder)
+{
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool stderrIsTerminal()
 {
     return isatty(STDERR_FILENO) == 1;

@@ -35,6 +35,8 @@ namespace Process {
 // The full path of an executable found on PATH (or the name itself when it holds a '/' and is
 // executable); empty when there is none.
 std::string findProgram(const std::string& name);
+// True when this process may create files in the folder.
+bool canWriteTo(const std::string& folder);
 // True when standard error is a terminal.
 bool stderrIsTerminal();
 // Seconds since this process started, as the system counts it.

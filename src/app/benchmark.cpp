@@ -1,0 +1,55 @@
+// Benchmark: frame times are whole frames (clock step, update, drawing and presentation).
+#include "app/benchmark.h"
+
+#include "app/stepped_run.h"
+#include "platform/gl_window.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The value below which the given share of the sorted times lies (nearest rank).
+double percentile(const std::vector<double>& sorted, double share)
+{
+    const size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}
+
+int runBenchmark(int64_t maxFrames, bool json)
+{
+    GLWindow::setVsync(false);
+    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
+        return true;
+    });
+    if (run.frameSeconds.empty()) {
+        std::fprintf(stderr, "pellum: no frame was drawn\n");
+        return 1;
+    }
+    std::vector<double> sorted = run.frameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0.0;
+    for (const double seconds : sorted)
+        total += seconds;
+    const double median = percentile(sorted, 0.5) * 1000.0;   // milliseconds
+    const double p95 = percentile(sorted, 0.95) * 1000.0;
+    const double worst = sorted.back() * 1000.0;
+    const double fps = static_cast<double>(sorted.size()) / total;
+    const long peakKiB = Process::peakResidentKiB();
+
+    std::printf("frames:              %zu%s\n", sorted.size(), run.interrupted ? " (interrupted)" : "");
+    std::printf("time to first frame: %.3f s\n", run.firstFrameAfterStart);
+    std::printf("frame time:          median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", median, p95,
+                worst);
+    std::printf("frames per second:   %.1f\n", fps);
+    std::printf("peak resident:       %.1f MiB\n", static_cast<double>(peakKiB) / 1024.0);
+    if (json)
+        std::printf("{\"frames\":%zu,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
+                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld}\n",
+                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB);
+    return 0;
+}

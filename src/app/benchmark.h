@@ -1,0 +1,9 @@
+// Benchmark: the show drawn as fast as the machine can, with the clock stepped at 60 frames a
+// second and vsync off, and the figures that compare machines.
+#pragma once
+
+#include <cstdint>
+
+// Needs Demo::init with offline music. Prints readable lines, and a JSON line when asked.
+// Returns the process exit code.
+int runBenchmark(int64_t maxFrames, bool json);

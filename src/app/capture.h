@@ -1,0 +1,24 @@
+// Capture: the show rendered with a stepped clock into a video file (through the ffmpeg
+// program) or a folder of numbered PNG frames, each with the music of the same span.
+#pragma once
+
+#include "app/frame_rate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CaptureSettings {
+    std::string output;              // a .mp4 or .mkv file, or a folder
+    FrameRate rate;
+    int64_t maxFrames = INT64_MAX;   // stop earlier than the end of the show
+    std::vector<int64_t> stills;     // folder output: only these frame numbers (empty: all)
+};
+
+// What can be known before a frame is drawn: a usable output place, and ffmpeg for a video.
+// False with a one-line reason.
+bool checkCaptureOutput(const CaptureSettings& settings, std::string* error);
+
+// Renders and writes the frames and the music; needs Demo::init with offline music. Returns
+// the process exit code: 0 when everything was written, also after an interruption.
+int runCapture(const CaptureSettings& settings);

@@ -1,0 +1,70 @@
+// Stepped run: the frame loop of a live run with the clock taken from the frame index.
+#include "app/stepped_run.h"
+
+#include "app/timeline.h"
+#include "audio/level_meter.h"
+#include "audio/music_stream.h"
+#include "platform/gl_window.h"
+#include "platform/process.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int musicVolumePercent = 75;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The music of frames [0, frames): exactly frames × 44100 / rate samples per channel.
+void finishMusicSpan(const FrameRate& rate, int64_t frames, std::vector<int16_t>* pcm)
+{
+    if (pcm == nullptr)
+        return;
+    const int64_t samples = frames * MusicStream::mixRate * rate.seconds / rate.frames;
+    MusicStream::renderUntil(static_cast<int>(framePositionMs(frames, rate) + 1), pcm);
+    pcm->resize(static_cast<size_t>(samples) * 2);
+}
+
+}
+
+int64_t steppedFrameCount(const FrameRate& rate)
+{
+    int64_t frames = 0;
+    while (!Timeline::isOver(static_cast<float>(framePositionMs(frames, rate))))
+        ++frames;
+    return frames;
+}
+
+SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
+                          const FrameSink& sink)
+{
+    SteppedRun run;
+    MusicStream::play(false);
+    MusicStream::setVolumePercent(musicVolumePercent);
+    for (int64_t index = 0; index < maxFrames; ++index) {
+        if (!GLWindow::isRunning()) {
+            run.interrupted = true;
+            break;
+        }
+        const auto frameStart = std::chrono::steady_clock::now();
+        GLWindow::pumpMessage();
+        const SteppedFrame frame{index, framePositionMs(index, rate)};
+        MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
+        LevelMeter::update();
+        if (!Timeline::frame())
+            break;
+        const bool goOn = sink(frame);
+        GLWindow::swapBuffers();
+        run.frameSeconds.push_back(secondsSince(frameStart));
+        if (run.frames++ == 0)
+            run.firstFrameAfterStart = Process::secondsSinceStart();
+        if (!goOn)
+            break;
+    }
+    finishMusicSpan(rate, run.frames, pcm);
+    MusicStream::stop();
+    return run;
+}

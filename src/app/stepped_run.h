@@ -1,0 +1,34 @@
+// Stepped run: the show drawn frame by frame with a clock we step ourselves (frame index ×
+// 1000 / rate, in whole milliseconds) instead of the sound card's, for captures and benchmarks.
+// Each frame goes through the same level update, timeline and effects as a live run.
+#pragma once
+
+#include "app/frame_rate.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct SteppedFrame {
+    int64_t index;
+    int64_t positionMs;
+};
+
+struct SteppedRun {
+    int64_t frames = 0;                  // frames drawn and handed to the sink
+    std::vector<double> frameSeconds;    // wall time of each frame, presentation included
+    double firstFrameAfterStart = 0.0;   // seconds from process start to the first presented frame
+    bool interrupted = false;            // the user quit (Escape, window closed, Ctrl+C)
+};
+
+// Called with each frame still in the back buffer; false stops the run after that frame.
+using FrameSink = std::function<bool(const SteppedFrame&)>;
+
+// Number of frames until the show is over at this rate.
+int64_t steppedFrameCount(const FrameRate& rate);
+
+// Plays the music offline from its start and draws up to maxFrames frames. The music heard up
+// to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz).
+// Needs Demo::init with offline music.
+SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
+                          const FrameSink& sink);
