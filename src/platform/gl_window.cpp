@@ -26,6 +26,7 @@ struct {
     bool fullScreenActive = false;  // the display really switched
     bool quit = false;
     bool videoStarted = false;
+    int sharedContexts = 0;         // made by createSharedContext and not yet deleted
 } state;
 
 bool startVideo()
@@ -157,9 +158,11 @@ void registerClass()
 {
     const bool quit = state.quit;
     const bool videoStarted = state.videoStarted;
+    const int sharedContexts = state.sharedContexts;   // they outlive the window
     state = {};
     state.quit = quit;
     state.videoStarted = videoStarted;
+    state.sharedContexts = sharedContexts;
     startVideo();
 }
 
@@ -314,6 +317,8 @@ ContextHandle createSharedContext()
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     // SDL makes the new context current; the caller's stays current instead.
     SDL_GL_MakeCurrent(currentWindow, current);
+    if (context)
+        ++state.sharedContexts;
     return context;
 }
 
@@ -326,8 +331,16 @@ bool makeContextCurrent(ContextHandle context)
 
 void deleteContext(ContextHandle context)
 {
-    if (context && state.videoStarted)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (!context || !state.videoStarted)
+        return;
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (context != state.context && state.sharedContexts > 0)
+        --state.sharedContexts;
+}
+
+int sharedContextCount()
+{
+    return state.sharedContexts;
 }
 
 }
