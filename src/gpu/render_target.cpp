@@ -1,6 +1,8 @@
 // RenderTarget: one shared GL context per target, drawing into a framebuffer object whose
 // colour attachment is the target's texture. Separate contexts keep each pass's GL state
-// (culling, blending, matrices) from reaching the window's context.
+// (culling, blending, matrices) from reaching the window's context. endDrawing leaves the
+// window context's draw and read buffers alone: nothing here changes them, and frame capture
+// reads the finished frame from the back buffer, so its read buffer must stay GL_BACK.
 #include "gpu/render_target.h"
 
 #include "platform/log.h"
