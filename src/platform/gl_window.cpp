@@ -84,24 +84,27 @@ bool pixelFormatHolds()
 }
 
 // SDL accepts any full-screen request and silently picks another mode when the display
-// has none of the size, so the mode is looked up first.
-bool findDisplayMode(int width, int height, SDL_DisplayMode& found)
+// has none of the size, so the mode is looked up first: among modes of the size, the first
+// stored in bitsPerPixel bits, else the first in true colour, else the first.
+bool findDisplayMode(int width, int height, int bitsPerPixel, SDL_DisplayMode& found)
 {
     const int count = SDL_GetNumDisplayModes(0);
-    bool any = false;
+    int bestRank = -1;
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height)
             continue;
-        // Modes come deepest and fastest first; take the first with true colour.
-        if (!any || SDL_BITSPERPIXEL(mode.format) >= 24) {
+        int rank = 0;
+        if (static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bitsPerPixel)
+            rank = 2;
+        else if (SDL_BITSPERPIXEL(mode.format) >= 24)
+            rank = 1;
+        if (rank > bestRank) {
             found = mode;
-            if (SDL_BITSPERPIXEL(mode.format) >= 24)
-                return true;
-            any = true;
+            bestRank = rank;
         }
     }
-    return any;
+    return bestRank >= 0;
 }
 
 bool drawableIs(int width, int height)
@@ -115,7 +118,7 @@ bool drawableIs(int width, int height)
 bool openFullScreen()
 {
     SDL_DisplayMode mode;
-    if (!findDisplayMode(state.width, state.height, mode))
+    if (!findDisplayMode(state.width, state.height, state.bitsPerPixel, mode))
         return false;
     state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     state.width, state.height,
@@ -124,9 +127,12 @@ bool openFullScreen()
         return false;
     if (SDL_SetWindowDisplayMode(state.window, &mode) == 0) {
         SDL_ShowWindow(state.window);
+        // The window's display mode is only what was asked for; the display's tells what happened.
         SDL_DisplayMode current;
-        if (SDL_GetWindowDisplayMode(state.window, &current) == 0 && current.w == state.width &&
-            current.h == state.height && drawableIs(state.width, state.height)) {
+        const int display = SDL_GetWindowDisplayIndex(state.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &current) == 0 &&
+            current.w == state.width && current.h == state.height &&
+            drawableIs(state.width, state.height)) {
             state.fullScreenActive = true;
             return true;
         }
