@@ -84,6 +84,64 @@ inline Bytes encodePng(int width, int height, png_uint_32 format, const Bytes& p
     return bytes;
 }
 
+// What the row writer below puts in the file besides the samples.
+struct PngLayout {
+    int bitDepth = 8;
+    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    double gamma = 0.0;                  // the gAMA chunk's value; 0 writes none
+    std::vector<png_color> palette;      // PLTE, for PNG_COLOR_TYPE_PALETTE
+    std::vector<png_byte> paletteAlpha;  // tRNS for the first palette entries
+};
+
+inline void appendPngBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+inline void flushNothing(png_structp) {}
+
+// libpng's errors longjmp back here, so only trivially destructible objects live in this frame.
+inline bool writePngStream(png_structp png, png_infop info, int width, int height,
+                           const PngLayout& layout, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, width, height, layout.bitDepth, layout.colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.gamma > 0.0)
+        png_set_gAMA(png, info, layout.gamma);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Writes samples exactly as given through libpng's row writer (16-bit samples big-endian),
+// with the chunks of layout; the simplified writer cannot choose depth or gamma freely.
+inline Bytes encodePngRows(int width, int height, const PngLayout& layout, const Bytes& samples)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Bytes bytes;
+    const size_t rowBytes = samples.size() / static_cast<size_t>(height);
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(samples.data()) + y * rowBytes;
+    if (info) {
+        png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
+        if (!writePngStream(png, info, width, height, layout, rows.data()))
+            bytes.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
 // rgb holds width × height × 3 bytes; subsampling is a TJSAMP_ value (TJSAMP_GRAY for grey).
 inline Bytes encodeJpeg(int width, int height, const Bytes& rgb, int subsampling, int quality)
 {

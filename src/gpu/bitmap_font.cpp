@@ -5,19 +5,22 @@
 namespace {
 
 constexpr int spaceGlyph = 0;
-constexpr int lineGap = 2; // extra units between lines on top of the line height
+constexpr int lineGap = 2;   // extra units between lines on top of the line height
 
-} // namespace
+}
 
-int fontGlyphIndex(char ch) {
+int fontGlyphIndex(char ch)
+{
     // char may be signed: codes above 127 arrive negative and lie outside the map.
     const unsigned char code = static_cast<unsigned char>(ch);
-    if (code >= 128) return spaceGlyph;
+    if (code >= 128)
+        return spaceGlyph;
     const int glyph = fontCharMap[code];
     return glyph < 0 ? spaceGlyph : glyph;
 }
 
-GlyphQuad layoutNextGlyph(TextPen& pen, char ch) {
+GlyphQuad layoutNextGlyph(TextPen& pen, char ch)
+{
     const FontGlyph& g = fontGlyphs[fontGlyphIndex(ch)];
     if (ch == '\n') {
         pen.penX = pen.startX;
@@ -38,8 +41,10 @@ GlyphQuad layoutNextGlyph(TextPen& pen, char ch) {
     return q;
 }
 
-void createFontTexture(GLuint* texture) {
-    if (!texture) return;
+void createFontTexture(GLuint* texture)
+{
+    if (!texture)
+        return;
     glGenTextures(1, texture);
     glBindTexture(GL_TEXTURE_2D, *texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -48,11 +53,12 @@ void createFontTexture(GLuint* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Rows of 256 single bytes are 4-aligned, so the default unpack alignment is right.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, fontAtlasWidth, fontAtlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 fontAtlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, fontAtlasWidth, fontAtlasHeight, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, fontAtlas);
 }
 
-void drawText(const char* text, GLuint texture, int x, int y) {
+void drawText(const char* text, GLuint texture, int x, int y)
+{
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -51,9 +51,11 @@ GlyphQuad layoutNextGlyph(TextPen& pen, char ch);
 // Calls emit(const GlyphQuad&) once for each byte of the NUL-terminated text, in order.
 // A null text lays out nothing.
 template <typename EmitQuad>
-void layoutText(const char* text, int x, int y, EmitQuad&& emit) {
+void layoutText(const char* text, int x, int y, EmitQuad&& emit)
+{
     TextPen pen{x, x, y};
-    for (const char* p = text; p && *p; ++p) emit(layoutNextGlyph(pen, *p));
+    for (const char* p = text; p && *p; ++p)
+        emit(layoutNextGlyph(pen, *p));
 }
 
 // Creates the alpha texture from the atlas and stores its name; it is left bound.

@@ -1,5 +1,6 @@
-// ImageFile: PNG through libpng's simplified API, JPEG through TurboJPEG; both decode into
-// one RGBA buffer that is sized from a header already checked against the limits.
+// ImageFile: PNG through libpng's row reader, JPEG through TurboJPEG; both decode into one
+// RGBA buffer that is sized from a header already checked against the limits. PNG samples
+// come out as stored: libpng's simplified reader would apply the file's gamma.
 #include "gpu/image_file.h"
 
 #include <png.h>
@@ -20,24 +21,87 @@ bool sizeAllowed(long long width, long long height, int maxSide)
            width * height <= maxImagePixels;
 }
 
+struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->offset)
+        png_error(png, "truncated");
+    std::memcpy(out, source->data + source->offset, count);
+    source->offset += count;
+}
+
+// Failures are answered by the return value, not printed.
+void failSilently(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// libpng reports errors by longjmp to the setjmp below, so the two functions that call into it
+// hold only trivially destructible objects; everything with a destructor lives in the caller.
+bool readPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    // Every colour type and depth to 8-bit RGBA as stored: no gamma calls, so a gAMA chunk
+    // changes nothing, and 16-bit samples keep their high byte.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<png_size_t>(width) * 4;
+}
+
+bool readPngRows(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
 bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& out)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size))
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
+    if (!reader.png)
         return false;
-    if (!sizeAllowed(png.width, png.height, maxSide)) {
-        png_image_free(&png);
+    reader.info = png_create_info_struct(reader.png);
+    if (!reader.info)
         return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
+    PngSource source = {data, size, 0};
+    png_set_read_fn(reader.png, &source, readFromMemory);
+    png_uint_32 width = 0, height = 0;
+    if (!readPngHeader(reader.png, reader.info, width, height) ||
+        !sizeAllowed(width, height, maxSide))
+        return false;
     RgbaImage image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    // A zero row stride means rows packed top first; on failure libpng frees its own state.
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(static_cast<size_t>(width) * height * 4);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = image.pixels.data() + static_cast<size_t>(y) * width * 4;
+    if (!readPngRows(reader.png, rows.data()))
         return false;
     out = std::move(image);
     return true;

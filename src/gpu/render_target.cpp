@@ -1,8 +1,11 @@
 // RenderTarget: one shared GL context per target, drawing into a framebuffer object whose
 // colour attachment is the target's texture. Separate contexts keep each pass's GL state
-// (culling, blending, matrices) from reaching the window's context.
+// (culling, blending, matrices) from reaching the window's context. endDrawing leaves the
+// window context's draw and read buffers alone: nothing here changes them, and frame capture
+// reads the finished frame from the back buffer, so its read buffer must stay GL_BACK.
 #include "gpu/render_target.h"
 
+#include "gpu/texture.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -201,12 +204,10 @@ void RenderTarget::releaseTexture(int unit) const
 
 void RenderTarget::setWrap(GLenum s, GLenum t) const
 {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t);
+    setBoundTextureWrap(s, t);
 }
 
 void RenderTarget::setFilter(GLenum min, GLenum mag) const
 {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    setBoundTextureFilter(min, mag);
 }

@@ -45,11 +45,21 @@ void Texture::unbind(int unit) const
 
 void Texture::setWrap(GLenum s, GLenum t) const
 {
+    setBoundTextureWrap(s, t);
+}
+
+void Texture::setFilter(GLenum min, GLenum mag) const
+{
+    setBoundTextureFilter(min, mag);
+}
+
+void setBoundTextureWrap(GLenum s, GLenum t)
+{
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t);
 }
 
-void Texture::setFilter(GLenum min, GLenum mag) const
+void setBoundTextureFilter(GLenum min, GLenum mag)
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);

@@ -27,5 +27,10 @@ public:
     GLuint id = 0;    // 0 while the texture holds none
 };
 
+// Wrap modes and filters of the texture bound to GL_TEXTURE_2D on the active unit; the
+// setWrap and setFilter members of Texture and RenderTarget come here.
+void setBoundTextureWrap(GLenum s, GLenum t);
+void setBoundTextureFilter(GLenum min, GLenum mag);
+
 // Reads a PNG or JPEG (told apart by content) into texture. On false the texture is untouched.
 bool loadTexture(Texture& texture, const char* path);

@@ -26,6 +26,7 @@ struct {
     bool fullScreenActive = false;  // the display really switched
     bool quit = false;
     bool videoStarted = false;
+    int sharedContexts = 0;         // made by createSharedContext and not yet deleted
 } state;
 
 bool startVideo()
@@ -83,24 +84,27 @@ bool pixelFormatHolds()
 }
 
 // SDL accepts any full-screen request and silently picks another mode when the display
-// has none of the size, so the mode is looked up first.
-bool findDisplayMode(int width, int height, SDL_DisplayMode& found)
+// has none of the size, so the mode is looked up first: among modes of the size, the first
+// stored in bitsPerPixel bits, else the first in true colour, else the first.
+bool findDisplayMode(int width, int height, int bitsPerPixel, SDL_DisplayMode& found)
 {
     const int count = SDL_GetNumDisplayModes(0);
-    bool any = false;
+    int bestRank = -1;
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height)
             continue;
-        // Modes come deepest and fastest first; take the first with true colour.
-        if (!any || SDL_BITSPERPIXEL(mode.format) >= 24) {
+        int rank = 0;
+        if (static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bitsPerPixel)
+            rank = 2;
+        else if (SDL_BITSPERPIXEL(mode.format) >= 24)
+            rank = 1;
+        if (rank > bestRank) {
             found = mode;
-            if (SDL_BITSPERPIXEL(mode.format) >= 24)
-                return true;
-            any = true;
+            bestRank = rank;
         }
     }
-    return any;
+    return bestRank >= 0;
 }
 
 bool drawableIs(int width, int height)
@@ -114,7 +118,7 @@ bool drawableIs(int width, int height)
 bool openFullScreen()
 {
     SDL_DisplayMode mode;
-    if (!findDisplayMode(state.width, state.height, mode))
+    if (!findDisplayMode(state.width, state.height, state.bitsPerPixel, mode))
         return false;
     state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     state.width, state.height,
@@ -123,9 +127,12 @@ bool openFullScreen()
         return false;
     if (SDL_SetWindowDisplayMode(state.window, &mode) == 0) {
         SDL_ShowWindow(state.window);
+        // The window's display mode is only what was asked for; the display's tells what happened.
         SDL_DisplayMode current;
-        if (SDL_GetWindowDisplayMode(state.window, &current) == 0 && current.w == state.width &&
-            current.h == state.height && drawableIs(state.width, state.height)) {
+        const int display = SDL_GetWindowDisplayIndex(state.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &current) == 0 &&
+            current.w == state.width && current.h == state.height &&
+            drawableIs(state.width, state.height)) {
             state.fullScreenActive = true;
             return true;
         }
@@ -157,9 +164,11 @@ void registerClass()
 {
     const bool quit = state.quit;
     const bool videoStarted = state.videoStarted;
+    const int sharedContexts = state.sharedContexts;   // they outlive the window
     state = {};
     state.quit = quit;
     state.videoStarted = videoStarted;
+    state.sharedContexts = sharedContexts;
     startVideo();
 }
 
@@ -314,6 +323,8 @@ ContextHandle createSharedContext()
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     // SDL makes the new context current; the caller's stays current instead.
     SDL_GL_MakeCurrent(currentWindow, current);
+    if (context)
+        ++state.sharedContexts;
     return context;
 }
 
@@ -326,8 +337,16 @@ bool makeContextCurrent(ContextHandle context)
 
 void deleteContext(ContextHandle context)
 {
-    if (context && state.videoStarted)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (!context || !state.videoStarted)
+        return;
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (context != state.context && state.sharedContexts > 0)
+        --state.sharedContexts;
+}
+
+int sharedContextCount()
+{
+    return state.sharedContexts;
 }
 
 }

@@ -36,5 +36,7 @@ ContextHandle currentContext();
 ContextHandle createSharedContext();
 bool makeContextCurrent(ContextHandle context);
 void deleteContext(ContextHandle context);
+// Contexts made by createSharedContext and not yet deleted.
+int sharedContextCount();
 
 }

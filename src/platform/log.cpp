@@ -9,9 +9,8 @@
 
 namespace {
 
+// vsnprintf stores at most this many bytes, its terminating zero included.
 constexpr size_t bufferSize = 1024;
-// Only the first 1023 bytes are ever formatted into, so the last byte stays zero.
-constexpr size_t formatLimit = bufferSize - 1;
 
 #ifdef _WIN32
 constexpr char lineEnd[] = "\r\n";
@@ -37,8 +36,8 @@ void writeAll(const char* text, size_t size)
 
 void formatAndWrite(char* buffer, const char* prefix, const char* format, va_list args)
 {
-    // vsnprintf always terminates inside the limit, so a cut message is its first 1023 characters.
-    std::vsnprintf(buffer, formatLimit + 1, format, args);
+    // A longer message is cut to its first bufferSize - 1 (1023) characters.
+    std::vsnprintf(buffer, bufferSize, format, args);
     Log::write(prefix, buffer);
 }
 

@@ -13,14 +13,16 @@ namespace {
 constexpr int viewWidth = 1024;
 constexpr int viewHeight = 768;
 
-float atlasTexel(int x, int y) {
+float atlasTexel(int x, int y)
+{
     x = std::clamp(x, 0, fontAtlasWidth - 1);
     y = std::clamp(y, 0, fontAtlasHeight - 1);
     return fontAtlas[y * fontAtlasWidth + x];
 }
 
 // The atlas as a linearly filtered, edge-clamped texture, in 0-255.
-float atlasCoverage(float s, float t) {
+float atlasCoverage(float s, float t)
+{
     const float u = s * fontAtlasWidth - 0.5f, v = t * fontAtlasHeight - 0.5f;
     const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
     const float fx = u - x, fy = v - y;
@@ -32,7 +34,8 @@ float atlasCoverage(float s, float t) {
 // The show's window, with the text view: top-down 1024 x 768, scaled by 2.
 class BitmapFontGl : public GLTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GLTest::SetUp();
         glViewport(0, 0, viewWidth, viewHeight);
         glMatrixMode(GL_PROJECTION);
@@ -43,12 +46,15 @@ protected:
         glScalef(2, 2, 2);
     }
 
-    void TearDown() override {
-        if (texture) glDeleteTextures(1, &texture);
+    void TearDown() override
+    {
+        if (texture)
+            glDeleteTextures(1, &texture);
     }
 
     // Red channel of the framebuffer, top row first.
-    std::vector<unsigned char> readRed() {
+    std::vector<unsigned char> readRed()
+    {
         std::vector<unsigned char> rgba(static_cast<size_t>(viewWidth * viewHeight * 4));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
@@ -64,7 +70,8 @@ protected:
     GLuint texture = 0;
 };
 
-TEST_F(BitmapFontGl, TextureHoldsTheAtlas) {
+TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
+{
     createFontTexture(&texture);
     ASSERT_NE(texture, 0u);
     GLint bound = 0, minFilter = 0, wrapT = 0, envMode = 0;
@@ -83,7 +90,8 @@ TEST_F(BitmapFontGl, TextureHoldsTheAtlas) {
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), fontAtlas));
 }
 
-TEST_F(BitmapFontGl, DrawingEndsInTheFixedState) {
+TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
+{
     createFontTexture(&texture);
     for (const char* text : {"", "Pellum"}) {
         SCOPED_TRACE(text);
@@ -111,7 +119,8 @@ TEST_F(BitmapFontGl, DrawingEndsInTheFixedState) {
     }
 }
 
-TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut) {
+TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
+{
     createFontTexture(&texture);
     // Grey, not black, so that the blend of each glyph over what lies beneath shows.
     glClearColor(0.5f, 0.5f, 0.5f, 1);
@@ -140,7 +149,7 @@ TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut) {
     });
 
     int mismatches = 0, changedOutside = 0, brightest = 0;
-    long lift = 0;  // total light added over the background
+    long lift = 0;   // total light added over the background
     for (size_t i = 0; i < red.size(); ++i) {
         mismatches += std::abs(expected[i] - red[i]) > 4 ? 1 : 0;
         changedOutside += (!covered[i] && red[i] != background[i]) ? 1 : 0;
@@ -157,9 +166,10 @@ TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut) {
     drawText(text, texture, 20, 100);
     const std::vector<unsigned char> faded = readRed();
     long fadedLift = 0;
-    for (size_t i = 0; i < faded.size(); ++i) fadedLift += faded[i] - background[i];
+    for (size_t i = 0; i < faded.size(); ++i)
+        fadedLift += faded[i] - background[i];
     ASSERT_GT(lift, 0);
     EXPECT_NEAR(static_cast<double>(fadedLift) / static_cast<double>(lift), 0.5, 0.03);
 }
 
-} // namespace
+}

@@ -122,6 +122,8 @@ TEST_F(GLWindowTest, FullScreenFallsBackToWindowedWithoutTheMode)
 {
     if (displayOffers(1024, 768))
         GTEST_SKIP() << "this display has a 1024 x 768 mode; the fallback needs one without";
+    SDL_DisplayMode before;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(GLWindow::create(1024, 768, true));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -134,9 +136,12 @@ TEST_F(GLWindowTest, FullScreenFallsBackToWindowedWithoutTheMode)
     const Uint32 start = SDL_GetTicks();
     GLWindow::destroy();
     EXPECT_GE(SDL_GetTicks() - start, 300u) << "the display gets its pause before the restore";
-    SDL_DisplayMode desktop;
-    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &desktop), 0);
-    EXPECT_EQ(desktop.w, 1280);
+    SDL_DisplayMode after;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &after), 0);
+    EXPECT_EQ(after.w, before.w);
+    EXPECT_EQ(after.h, before.h);
+    EXPECT_EQ(after.format, before.format);
+    EXPECT_EQ(after.refresh_rate, before.refresh_rate);
 }
 
 TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)

@@ -122,47 +122,78 @@ TEST_F(MeshBufferTest, FaceNamingAMissingVertexIsRefused)
     EXPECT_EQ(buffer.faceCount, 0u);
 }
 
-// A triangle over the window's lower left quarter, drawn white on black.
+// A right triangle in window pixels, drawn white on black. Its corners sit a quarter pixel into
+// their pixels, so the pixels along the bottom edge are both covered by the fill and crossed by
+// the line through them, and each corner pixel holds the corner's one-pixel point.
 TEST_F(MeshBufferTest, DrawModes)
 {
     MeshBuffer buffer;
-    ASSERT_TRUE(buffer.upload(*makeMesh({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}}, {{0, 1, 2}})));
+    ASSERT_TRUE(buffer.upload(*makeMesh({{100.25f, 100.25f, 0}, {900.25f, 100.25f, 0},
+                                         {100.25f, 700.25f, 0}},
+                                        {{0, 1, 2}})));
+    GLfloat maxPointSize = 0.0f;
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxPointSize);
+    // The sprite probes need sprites wider than 22 pixels and narrower than the triangle.
+    ASSERT_GT(maxPointSize, 22.0f);
+    ASSERT_LT(maxPointSize, 500.0f);
+    struct Probe {
+        const char* name;
+        int x, y;
+    };
+    const Probe probes[] = {
+        {"inside", 400, 350},          // far from every corner and edge
+        {"on the bottom edge", 500, 100},
+        {"at a corner", 100, 100},
+        {"near a corner", 110, 110},   // inside, off the edges, within a sprite's reach
+    };
     struct Case {
         const char* name;
         MeshDrawMode mode;
-        bool fillsInside;
+        bool lit[4];              // per probe, in the order above
         GLint polygonModeAfter;   // set to GL_LINE before the draw
     } cases[] = {
-        {"fill", MeshDrawMode::Fill, true, GL_FILL},
-        {"wireframe", MeshDrawMode::Wireframe, false, GL_FILL},
-        {"points", MeshDrawMode::Points, false, GL_FILL},
-        {"point sprites", MeshDrawMode::PointSprites, false, GL_LINE},
-        {"unknown mode 4", static_cast<MeshDrawMode>(4), false, GL_LINE},
-        {"unknown mode -1", static_cast<MeshDrawMode>(-1), false, GL_LINE},
+        {"fill", MeshDrawMode::Fill, {true, true, true, true}, GL_FILL},
+        {"wireframe", MeshDrawMode::Wireframe, {false, true, true, false}, GL_FILL},
+        {"points", MeshDrawMode::Points, {false, false, true, false}, GL_FILL},
+        {"point sprites", MeshDrawMode::PointSprites, {false, false, true, true}, GL_LINE},
+        {"unknown mode 4", static_cast<MeshDrawMode>(4), {false, false, false, false}, GL_LINE},
+        {"unknown mode -1", static_cast<MeshDrawMode>(-1), {false, false, false, false}, GL_LINE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
+        glOrtho(0, GLTestWindow::width, 0, GLTestWindow::height, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
+        glPointSize(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         buffer.draw(c.mode);
         GLint polygonMode[2] = {0, 0};
         glGetIntegerv(GL_POLYGON_MODE, polygonMode);
         EXPECT_EQ(polygonMode[0], c.polygonModeAfter);
-        unsigned char inside[4];
-        glReadPixels(GLTestWindow::width / 4, GLTestWindow::height / 4, 1, 1, GL_RGBA,
-                     GL_UNSIGNED_BYTE, inside);
-        EXPECT_EQ(inside[0] == 255, c.fillsInside);
+        for (size_t p = 0; p < sizeof(probes) / sizeof(probes[0]); ++p) {
+            unsigned char pixel[4];
+            glReadPixels(probes[p].x, probes[p].y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            EXPECT_EQ(pixel[0] == 255, c.lit[p]) << probes[p].name << ": red " << int(pixel[0]);
+        }
+        if (c.mode == MeshDrawMode::PointSprites) {
+            GLfloat pointSize = 0.0f;
+            GLfloat pointSizeMax = 0.0f;
+            glGetFloatv(GL_POINT_SIZE, &pointSize);
+            glGetFloatv(GL_POINT_SIZE_MAX_ARB, &pointSizeMax);
+            EXPECT_EQ(pointSize, pointSizeMax) << "sprites are drawn at the largest size";
+            EXPECT_EQ(pointSizeMax, maxPointSize);
+        }
         GLint boundArray = -1, boundElements = -1;
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &boundArray);
         glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &boundElements);
@@ -173,6 +204,7 @@ TEST_F(MeshBufferTest, DrawModes)
         EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE_ARB));
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPointSize(1.0f);
 }
 
 }

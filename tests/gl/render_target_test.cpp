@@ -238,15 +238,25 @@ TEST_F(RenderTargetTest, DestroyReleasesAndTwiceIsHarmless)
 TEST_F(RenderTargetTest, CreateOnALiveTargetReleasesTheOldOne)
 {
     RenderTarget target;
+    const int contextsBefore = GLWindow::sharedContextCount();
     ASSERT_TRUE(target.create(16, 16));
+    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore + 1);
     const unsigned char red[4] = {255, 0, 0, 255};
     ASSERT_TRUE(target.beginDrawing());
     fillWith(red);
     target.endDrawing();
+    const GLuint oldTexture = target.textureId;
     ASSERT_TRUE(target.create(8, 4));
     EXPECT_EQ(target.width, 8);
+    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore + 1) << "the old context was kept";
+    EXPECT_NE(target.context, nullptr);
+    if (target.textureId != oldTexture) {
+        EXPECT_FALSE(glIsTexture(oldTexture)) << "the old texture was not deleted";
+    }
     const unsigned char black[4] = {0, 0, 0, 0};
     expectUniform(readLevel(target, 0), black, "re-created target");
+    target.destroy();
+    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore);
 }
 
 TEST_F(RenderTargetTest, NeverCreatedTargetDoesNothing)

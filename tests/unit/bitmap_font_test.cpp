@@ -15,40 +15,50 @@ constexpr int rowPitch = 26;
 constexpr int usedAtlasRows = 126;
 
 // Character codes in glyph order: space, digits, lowercase, uppercase, then punctuation.
-std::vector<int> expectedGlyphOrder() {
+std::vector<int> expectedGlyphOrder()
+{
     std::vector<int> codes{' '};
-    for (int c = '0'; c <= '9'; ++c) codes.push_back(c);
-    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(c);
-    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (int c = '0'; c <= '9'; ++c)
+        codes.push_back(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+        codes.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        codes.push_back(c);
     for (int c : {33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 45, 95, 61, 43, 92, 124,
                   91, 123, 93, 125, 59, 58, 34, 39, 44, 60, 46, 62, 47, 63, 96, 126})
         codes.push_back(c);
     return codes;
 }
 
-bool isEmptyGlyphCode(int code) {
+bool isEmptyGlyphCode(int code)
+{
     return code == ' ' || code == 37 || code == 94 || code == 42 || code == 34 || code == 126;
 }
 
-const FontGlyph& glyphOf(char ch) {
+const FontGlyph& glyphOf(char ch)
+{
     return fontGlyphs[fontCharMap[static_cast<unsigned char>(ch)]];
 }
 
-std::vector<GlyphQuad> layout(const char* text, int x, int y) {
+std::vector<GlyphQuad> layout(const char* text, int x, int y)
+{
     std::vector<GlyphQuad> quads;
     layoutText(text, x, y, [&](const GlyphQuad& q) { quads.push_back(q); });
     return quads;
 }
 
-TEST(BitmapFont, TablesKeepTheAtlasFormat) {
+TEST(BitmapFont, TablesKeepTheAtlasFormat)
+{
     EXPECT_EQ(fontAtlasWidth, 256);
     EXPECT_EQ(fontAtlasHeight, 256);
     EXPECT_EQ(fontLineHeight, 26);
 
     const std::vector<int> order = expectedGlyphOrder();
     ASSERT_EQ(order.size(), static_cast<size_t>(glyphCount));
-    for (int i = 0; i < glyphCount; ++i) EXPECT_EQ(fontCharMap[order[i]], i) << "code " << order[i];
-    for (int code = 0; code < 32; ++code) EXPECT_EQ(fontCharMap[code], -1) << "code " << code;
+    for (int i = 0; i < glyphCount; ++i)
+        EXPECT_EQ(fontCharMap[order[i]], i) << "code " << order[i];
+    for (int code = 0; code < 32; ++code)
+        EXPECT_EQ(fontCharMap[code], -1) << "code " << code;
     EXPECT_EQ(fontCharMap[127], -1);
 
     std::vector<unsigned char> inBox(65536, 0);
@@ -104,15 +114,18 @@ TEST(BitmapFont, TablesKeepTheAtlasFormat) {
         // edge never picks up a neighbour, across a row break as well as within a row.
         for (int j = 0; j < i; ++j) {
             const FontGlyph& o = fontGlyphs[j];
-            if (g.width == 0 || o.width == 0) continue;
-            const bool apart = g.atlasX >= o.atlasX + o.width + 1 || o.atlasX >= g.atlasX + g.width + 1 ||
-                               g.atlasY >= o.atlasY + o.height + 1 || o.atlasY >= g.atlasY + g.height + 1;
+            if (g.width == 0 || o.width == 0)
+                continue;
+            const bool apart =
+                g.atlasX >= o.atlasX + o.width + 1 || o.atlasX >= g.atlasX + g.width + 1 ||
+                g.atlasY >= o.atlasY + o.height + 1 || o.atlasY >= g.atlasY + g.height + 1;
             EXPECT_TRUE(apart) << "touches glyph " << j;
         }
     }
 
     int strayTexels = 0;
-    for (int i = 0; i < 65536; ++i) strayTexels += (!inBox[static_cast<size_t>(i)] && fontAtlas[i] != 0) ? 1 : 0;
+    for (int i = 0; i < 65536; ++i)
+        strayTexels += (!inBox[static_cast<size_t>(i)] && fontAtlas[i] != 0) ? 1 : 0;
     EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
 }
 
@@ -127,7 +140,8 @@ struct PenCase {
     int penX, lineY;
 };
 
-TEST(BitmapFont, LayoutPlacesGlyphsAtThePen) {
+TEST(BitmapFont, LayoutPlacesGlyphsAtThePen)
+{
     auto adv = [](char ch) { return glyphOf(ch).advance; };
     const PenCase cases[] = {
         {"first letter at the start", "ab\ncd", 100, 50, 0, 'a', 100, 50},
@@ -165,7 +179,8 @@ TEST(BitmapFont, LayoutPlacesGlyphsAtThePen) {
     }
 }
 
-TEST(BitmapFont, LayoutEdgeShapes) {
+TEST(BitmapFont, LayoutEdgeShapes)
+{
     // Glyphs whose boxes reach left of the pen or below the baseline are placed by their
     // offsets, not clamped to the pen.
     const FontGlyph& j = glyphOf('j');
@@ -177,4 +192,4 @@ TEST(BitmapFont, LayoutEdgeShapes) {
     EXPECT_TRUE(layout(nullptr, 10, 10).empty());
 }
 
-} // namespace
+}

@@ -12,36 +12,88 @@ namespace {
 
 constexpr int noSideLimit = 1 << 30;
 
+// Expected RGBA of samples with channels 1 to 4 (grey, grey and alpha, RGB, RGBA), each sample
+// bytesPerSample bytes big-endian, of which only the high byte counts.
+Bytes widenToRgba(const Bytes& samples, int channels, int bytesPerSample)
+{
+    Bytes rgba;
+    for (size_t i = 0; i < samples.size(); i += channels * bytesPerSample) {
+        unsigned char s[4];
+        for (int k = 0; k < channels; ++k)
+            s[k] = samples[i + k * bytesPerSample];
+        const bool grey = channels <= 2;
+        const bool alpha = channels == 2 || channels == 4;
+        rgba.insert(rgba.end(), {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2],
+                                 alpha ? s[channels - 1] : static_cast<unsigned char>(255)});
+    }
+    return rgba;
+}
+
 TEST(ImageFile, PngDecodesToExactRgbaTopRowFirst)
 {
+    const int width = 7, height = 5;   // odd sizes: rows must come out without padding
+    const int pixelCount = width * height;
+    PngLayout linearRgb;
+    linearRgb.colourType = PNG_COLOR_TYPE_RGB;
+    linearRgb.gamma = 1.0;   // far from sRGB: a gamma-converting reader changes the bytes
+    PngLayout deep;
+    deep.bitDepth = 16;
+    PngLayout deepGrey;
+    deepGrey.bitDepth = 16;
+    deepGrey.colourType = PNG_COLOR_TYPE_GRAY;
+    deepGrey.gamma = 0.7;
+    // Eight palette entries, the first three with their own alpha; every index used.
+    PngLayout palette;
+    palette.colourType = PNG_COLOR_TYPE_PALETTE;
+    palette.gamma = 1.0;
+    Bytes indices(pixelCount), paletteRgba;
+    for (int e = 0; e < 8; ++e) {
+        const png_color colour = {static_cast<png_byte>(e * 31), static_cast<png_byte>(200 - e * 17),
+                                  static_cast<png_byte>(e * e * 3)};
+        palette.palette.push_back(colour);
+        const unsigned char alpha = e < 3 ? static_cast<unsigned char>(e * 60) : 255;
+        if (e < 3)
+            palette.paletteAlpha.push_back(alpha);
+        paletteRgba.insert(paletteRgba.end(), {colour.red, colour.green, colour.blue, alpha});
+    }
+    Bytes paletteExpected;
+    for (int i = 0; i < pixelCount; ++i) {
+        indices[i] = static_cast<unsigned char>((i * 5) % 8);
+        paletteExpected.insert(paletteExpected.end(), paletteRgba.begin() + indices[i] * 4,
+                               paletteRgba.begin() + indices[i] * 4 + 4);
+    }
     struct Case {
         const char* name;
-        png_uint_32 format;
-        int channels;
+        Bytes file;
+        Bytes expected;
     } cases[] = {
-        {"rgba", PNG_FORMAT_RGBA, 4},
-        {"rgb", PNG_FORMAT_RGB, 3},
-        {"grey with alpha", PNG_FORMAT_GA, 2},
+        {"rgba", encodePng(width, height, PNG_FORMAT_RGBA, pattern(width, height, 4)),
+         widenToRgba(pattern(width, height, 4), 4, 1)},
+        {"rgb", encodePng(width, height, PNG_FORMAT_RGB, pattern(width, height, 3)),
+         widenToRgba(pattern(width, height, 3), 3, 1)},
+        {"grey with alpha", encodePng(width, height, PNG_FORMAT_GA, pattern(width, height, 2)),
+         widenToRgba(pattern(width, height, 2), 2, 1)},
+        {"rgb with a gAMA chunk of 1.0", encodePngRows(width, height, linearRgb, pattern(width, height, 3)),
+         widenToRgba(pattern(width, height, 3), 3, 1)},
+        {"16-bit rgba", encodePngRows(width, height, deep, pattern(width, height, 8)),
+         widenToRgba(pattern(width, height, 8), 4, 2)},
+        {"16-bit grey with a gAMA chunk of 0.7",
+         encodePngRows(width, height, deepGrey, pattern(width, height, 2)),
+         widenToRgba(pattern(width, height, 2), 1, 2)},
+        {"palette with tRNS and gAMA", encodePngRows(width, height, palette, indices),
+         paletteExpected},
     };
-    const int width = 7, height = 5;   // odd sizes: rows must come out without padding
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes source = pattern(width, height, c.channels);
-        const Bytes file = encodePng(width, height, c.format, source);
-        ASSERT_FALSE(file.empty());
+        ASSERT_FALSE(c.file.empty());
         RgbaImage image;
-        ASSERT_TRUE(decodeImage(file.data(), file.size(), noSideLimit, image));
+        ASSERT_TRUE(decodeImage(c.file.data(), c.file.size(), noSideLimit, image));
         ASSERT_EQ(image.width, width);
         ASSERT_EQ(image.height, height);
-        ASSERT_EQ(image.pixels.size(), size_t(width * height * 4));
-        for (int i = 0; i < width * height; ++i) {
-            const unsigned char* s = &source[i * c.channels];
-            const unsigned char expected[4] = {
-                s[0], c.channels >= 3 ? s[1] : s[0], c.channels >= 3 ? s[2] : s[0],
-                c.channels == 4 ? s[3] : c.channels == 2 ? s[1] : (unsigned char)255};
-            for (int k = 0; k < 4; ++k)
-                ASSERT_EQ(image.pixels[i * 4 + k], expected[k]) << "pixel " << i << " channel " << k;
-        }
+        ASSERT_EQ(image.pixels.size(), size_t(pixelCount * 4));
+        ASSERT_EQ(c.expected.size(), image.pixels.size());
+        for (int i = 0; i < pixelCount * 4; ++i)
+            ASSERT_EQ(image.pixels[i], c.expected[i]) << "pixel " << i / 4 << " channel " << i % 4;
     }
 }
 

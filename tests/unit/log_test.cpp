@@ -1,4 +1,4 @@
-// Console log: line format, the 1023-character cut and the two separate buffers.
+// Console log: line format, the 1023-character cut and no remains of a longer message.
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ TEST(Log, MessagesAreCutAt1023Characters)
     }
 }
 
-TEST(Log, EachLevelHasItsOwnBufferAndNoRemainsOfALongerMessage)
+// A short message after a cut one, on each level, ends where it ends.
+TEST(Log, AShortMessageAfterALongOneLeavesNoRemains)
 {
     const std::string longText(2000, 'L');
     const std::string output = captured([&] {
