@@ -17,4 +17,6 @@ void readFrame(int width, int height, RgbaImage& image)
         std::swap_ranges(image.pixels.begin() + static_cast<long>(top * rowBytes),
                          image.pixels.begin() + static_cast<long>((top + 1) * rowBytes),
                          image.pixels.begin() + static_cast<long>(bottom * rowBytes));
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+        image.pixels[alpha] = 255;
 }

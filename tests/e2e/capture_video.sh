@@ -1,0 +1,45 @@
+# Captures: a short video whose picture and sound last equally long, frames that are identical
+# when the same span is captured twice, the same picture without an X display (SDL's offscreen
+# driver), and a video still playable after Ctrl+C.
+source "$(dirname "$0")/common.bash"
+
+"$pellum" --capture "$workdir/short.mp4" --frames 90 2>"$workdir/stderr" || fail "video capture failed"
+frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/short.mp4")
+((frames == 90)) || fail "video holds $frames frames, not 90"
+duration() { ffprobe -v error -select_streams "$1" -show_entries stream=duration -of csv=p=0 "$workdir/short.mp4"; }
+video=$(duration v:0)
+audio=$(duration a:0)
+awk -v v="$video" -v a="$audio" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(d <= 1 / 60) }' ||
+    fail "video lasts $video s, audio $audio s"
+[[ ! -e "$workdir/short.mp4.frames.mkv" && ! -e "$workdir/short.mp4.music.wav" ]] || fail "temporary files left"
+echo "video: 90 frames, video $video s, audio $audio s"
+
+for run in first second; do
+    "$pellum" --capture "$workdir/$run" --frames 330 --stills 0,150,329 2>/dev/null || fail "$run capture failed"
+done
+for file in frame_000000.png frame_000150.png frame_000329.png music.wav; do
+    cmp -s "$workdir/first/$file" "$workdir/second/$file" || fail "$file differs between two captures"
+done
+echo "two captures of the same span are identical"
+
+(unset DISPLAY; "$pellum" --capture "$workdir/offscreen" --frames 330 --stills 150,329 2>/dev/null) ||
+    fail "capture without a display failed"
+for file in frame_000150.png frame_000329.png; do
+    differing=$(compare -metric AE -fuzz 2% "$workdir/first/$file" "$workdir/offscreen/$file" null: 2>&1 || true)
+    [[ "$differing" =~ ^[0-9]+$ ]] && ((differing <= 100)) || fail "$file without a display: $differing pixels differ"
+done
+echo "the picture without a display is the window's"
+
+# Job control, so that the background program does not start with SIGINT ignored.
+set -m
+"$pellum" --capture "$workdir/stopped.mp4" 2>"$workdir/stderr" &
+pid=$!
+set +m
+sleep 4
+kill -INT "$pid"
+wait_exit 60
+[[ $status -eq 0 ]] || fail "exit code $status after Ctrl+C"
+grep -q "interrupted" "$workdir/stderr" || fail "no interruption reported"
+frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/stopped.mp4")
+((frames > 0)) || fail "the interrupted video holds no frame"
+echo "Ctrl+C: exit 0, a playable video of $frames frames"

@@ -1,0 +1,84 @@
+// The command line: what each combination selects, and what is refused.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> arguments, Options* options, std::string* error)
+{
+    arguments.insert(arguments.begin(), "pellum");
+    return parseOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+}
+
+TEST(Options, AcceptedCombinations)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        RunMode mode;
+        ScreenChoice screen;
+        int64_t maxFrames;
+    };
+    const Case cases[] = {
+        {{}, RunMode::Show, ScreenChoice::Ask, INT64_MAX},
+        {{"--windowed"}, RunMode::Show, ScreenChoice::Windowed, INT64_MAX},
+        {{"--fullscreen"}, RunMode::Show, ScreenChoice::FullScreen, INT64_MAX},
+        {{"--capture", "out.mp4"}, RunMode::Capture, ScreenChoice::Ask, INT64_MAX},
+        {{"--fps", "30", "--capture", "frames", "--frames", "10"}, RunMode::Capture, ScreenChoice::Ask, 10},
+        {{"--benchmark", "--frames", "600", "--json"}, RunMode::Benchmark, ScreenChoice::Ask, 600},
+        {{"--help"}, RunMode::Help, ScreenChoice::Ask, INT64_MAX},
+        {{"--version"}, RunMode::Version, ScreenChoice::Ask, INT64_MAX},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.mode, c.mode) << error;
+        EXPECT_EQ(options.screen, c.screen);
+        EXPECT_EQ(options.maxFrames, c.maxFrames);
+    }
+}
+
+TEST(Options, CaptureSettingsAreKept)
+{
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--capture", "out", "--fps", "60000/1001", "--stills", "0,150,5580"}, &options, &error));
+    EXPECT_EQ(options.captureOutput, "out");
+    EXPECT_EQ(options.rate.frames, 60000);
+    EXPECT_EQ(options.rate.seconds, 1001);
+    EXPECT_EQ(options.stills, (std::vector<int64_t>{0, 150, 5580}));
+}
+
+TEST(Options, RefusedArgumentsSayWhy)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-w"}, "unknown option '-w'"},
+        {{"--capture"}, "'--capture' needs an output file or folder"},
+        {{"--capture", "x", "--fps", "0"}, "bad frame rate '0'"},
+        {{"--capture", "x", "--stills", "1,,2"}, "bad frame list '1,,2'"},
+        {{"--capture", "x", "--frames", "0"}, "bad frame count '0'"},
+        {{"--benchmark", "--frames", "12x"}, "bad frame count '12x'"},
+        {{"--fps", "30"}, "'--fps' does not apply here"},
+        {{"--frames", "30"}, "'--frames' does not apply here"},
+        {{"--json"}, "'--json' does not apply here"},
+        {{"--capture", "x", "--fullscreen"}, "'--fullscreen' does not apply here"},
+        {{"--benchmark", "--stills", "3"}, "'--stills' does not apply here"},
+        {{"--benchmark", "--help"}, "'--help' cannot be combined with another mode"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, &options, &error)) << c.reason;
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << "got '" << error << "'";
+    }
+}
