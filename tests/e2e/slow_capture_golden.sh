@@ -24,10 +24,11 @@ pixel() { convert "$1" -crop 1x1+"$2"+"$3" -format '%[fx:int(255*(r+g+b)/3)]' in
 (($(pixel "$workdir/frames/frame_000300.png" 20 150) > 40)) || fail "no sheet at 5000 ms"
 
 # Mesa's software renderer gives the same pixels run to run; the fuzz and the count leave room
-# for small rasterisation differences between versions, not for a missing or moved effect.
+# for small rasterisation differences between versions, not for a missing or moved effect (the
+# dimmest layer, the downsampled glow, changes some 27000 pixels by more than 2% when left out).
 for reference in "$golden"/frame_*.png; do
     name=$(basename "$reference")
-    differing=$(compare -metric AE -fuzz 12% "$reference" "$workdir/frames/$name" null: 2>&1 || true)
+    differing=$(compare -metric AE -fuzz 2% "$reference" "$workdir/frames/$name" null: 2>&1 || true)
     [[ "$differing" =~ ^[0-9]+$ ]] || fail "$name: cannot compare ($differing)"
     ((differing <= 800)) || fail "$name: $differing pixels differ from the reference"
     echo "$name: $differing pixels differ"
