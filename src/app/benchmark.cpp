@@ -2,7 +2,6 @@
 #include "app/benchmark.h"
 
 #include "app/stepped_run.h"
-#include "platform/gl_window.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -22,7 +21,6 @@ double percentile(const std::vector<double>& sorted, double share)
 
 int runBenchmark(int64_t maxFrames, bool json)
 {
-    GLWindow::setVsync(false);
     const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
         return true;
     });
