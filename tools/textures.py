@@ -71,11 +71,15 @@ def warm_marble():
     veins = 0.5 + 0.5 * np.sin(phase)
     # Thin bright veins where a second, finer wave crosses zero.
     fine = np.abs(np.sin(2 * math.pi * (7 * u - 2 * v) + 12.0 * fbm(u, v, 17, 8, 4)))
-    t = np.clip(0.05 + 0.9 * veins + 0.3 * (fbm(u, v, 23, 8, 4) - 0.5), 0, 1)
+    # Mostly deep red and brown with narrower gold bands: the show adds glow made from
+    # whatever exceeds a cycling colour, so a bright image would blow out to flat yellow.
+    # The exponent widens the dark part; red stays below 0.85 until the gold band.
+    t = np.clip(0.9 * veins ** 1.3 + 0.3 * (fbm(u, v, 23, 8, 4) - 0.5), 0, 1)
     t = np.maximum(t, 0.97 * np.clip(1 - fine / 0.06, 0, 1))
-    colour = ramp(t, [(0.0, (0.42, 0.03, 0.05)), (0.28, (0.74, 0.08, 0.08)),
-                      (0.48, (0.93, 0.40, 0.10)), (0.62, (1.00, 0.72, 0.22)),
-                      (0.92, (1.00, 0.85, 0.40)), (1.0, (1.00, 0.95, 0.70))])
+    colour = ramp(t, [(0.0, (0.26, 0.05, 0.03)), (0.25, (0.54, 0.08, 0.04)),
+                      (0.42, (0.78, 0.18, 0.06)), (0.66, (0.84, 0.34, 0.08)),
+                      (0.86, (1.00, 0.72, 0.22)), (0.96, (1.00, 0.86, 0.42)),
+                      (1.0, (1.00, 0.95, 0.70))])
 
     # Gold eight-pointed stars on a 2 x 2 lattice, offset rows, with a soft halo.
     for cu, cv in [(0.25, 0.25), (0.75, 0.25), (0.0, 0.75), (0.5, 0.75)]:
@@ -84,7 +88,7 @@ def warm_marble():
         angle = np.arctan2(dv, du)
         star_radius = 0.028 + 0.062 * np.abs(np.cos(4 * angle)) ** 6
         star = np.clip((star_radius - r) * SIZE / 1.5, 0, 1)
-        halo = np.exp(-(r / 0.11) ** 2) * 0.45
+        halo = np.exp(-(r / 0.11) ** 2) * 0.3
         gold = np.array([1.0, 0.86, 0.45])
         colour = colour * (1 - halo[..., None]) + gold * halo[..., None]
         core = np.clip(1 - r / 0.05, 0, 1)[..., None]
@@ -141,7 +145,9 @@ def frost():
     # Ridged noise gives thin bright crystal streaks.
     ridges = 1 - np.abs(2 * fbm(u, v, 53, 6, 4) - 1)
     t = np.clip(0.25 + 0.9 * (cloud - 0.5) + 0.6 * ridges ** 6, 0, 1)
-    colour = ramp(t, [(0.0, (0.70, 0.80, 0.94)), (0.5, (0.84, 0.90, 0.99)),
+    # Deeper blue in the cloud hollows darkens the product there, so only the bright frost
+    # and the flakes let the gold through at full strength.
+    colour = ramp(t, [(0.0, (0.56, 0.67, 0.88)), (0.5, (0.80, 0.87, 0.98)),
                       (0.85, (0.94, 0.97, 1.00)), (1.0, (1.0, 1.0, 1.0))])
     snow = snow_layer()[..., None]
     # A faint blue rim under each flake keeps it readable on the bright frost.
