@@ -73,11 +73,12 @@ def warm_marble():
     fine = np.abs(np.sin(2 * math.pi * (7 * u - 2 * v) + 12.0 * fbm(u, v, 17, 8, 4)))
     # Mostly deep red and brown with narrower gold bands: the show adds glow made from
     # whatever exceeds a cycling colour, so a bright image would blow out to flat yellow.
-    # The exponent widens the dark part; red stays below 0.85 until the gold band.
-    t = np.clip(0.9 * veins ** 1.3 + 0.3 * (fbm(u, v, 23, 8, 4) - 0.5), 0, 1)
+    # The exponent widens the dark part; below the gold band red stays under about 0.86 and
+    # green low, so there the glow turns red and orange rather than yellow.
+    t = np.clip(0.9 * veins ** 1.6 + 0.3 * (fbm(u, v, 23, 8, 4) - 0.5), 0, 1)
     t = np.maximum(t, 0.97 * np.clip(1 - fine / 0.06, 0, 1))
-    colour = ramp(t, [(0.0, (0.26, 0.05, 0.03)), (0.25, (0.54, 0.08, 0.04)),
-                      (0.42, (0.78, 0.18, 0.06)), (0.66, (0.84, 0.34, 0.08)),
+    colour = ramp(t, [(0.0, (0.32, 0.05, 0.03)), (0.25, (0.62, 0.07, 0.04)),
+                      (0.42, (0.82, 0.13, 0.05)), (0.66, (0.86, 0.26, 0.06)),
                       (0.86, (1.00, 0.72, 0.22)), (0.96, (1.00, 0.86, 0.42)),
                       (1.0, (1.00, 0.95, 0.70))])
 
