@@ -30,7 +30,7 @@ check: build
 # The end-to-end runs (label "slow") stay in the normal build: under the sanitizers a
 # 96-second show on a software renderer takes too long to be worth repeating.
 check-sanitize: build-sanitize
-	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE slow
 
 clean:

@@ -12,6 +12,8 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int sheetColumns = 16;
@@ -21,29 +23,30 @@ constexpr int sheetStrips = 16;
 struct {
     float sheetAmplitude = 0.0f;
     float logoPhase = 0.0f;
-    GLuint sheetDisplayList = 0;   // generated once, re-recorded every frame
+    // The frame's tessellated sheet, drawn four times. (Re-recording a display list every
+    // frame instead leaks memory inside Mesa's driver.)
+    std::vector<BezierVertex> sheetVertices;
 } state;
 
 void setColour(float fade, float alpha) { glColor4f(fade, fade, fade, alpha); }
 
-// One additive layer: the sheet drawn by `draw` with a render target as its texture and the
-// colour scaled by the fade. The target's texture is left with repeat wrap and trilinear filter.
-template <typename Draw>
-void drawTargetLayer(RenderTarget& target, GLenum minFilter, float fade, Draw draw)
+void drawSheet() { drawBezierStrips(state.sheetVertices, sheetColumns, sheetStrips); }
+
+// One additive layer: the sheet with a render target as its texture and the colour scaled by
+// the fade. The target's texture is left with repeat wrap and trilinear filter.
+void drawTargetLayer(RenderTarget& target, GLenum minFilter, float fade)
 {
     target.bindAsTexture(0);
     target.setFilter(minFilter, GL_LINEAR);
     target.setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     glEnable(GL_TEXTURE_2D);
     setColour(fade, fade);
-    draw();
+    drawSheet();
     target.setWrap(GL_REPEAT, GL_REPEAT);
     target.setFilter(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
     target.releaseTexture(0);
 }
-
-void replaySheet() { glCallList(state.sheetDisplayList); }
 
 }
 
@@ -64,21 +67,15 @@ void drawSheetComposite(float time)
     BezierPatch patch = sheetRestGrid();
     state.sheetAmplitude = nextSheetAmplitude(state.sheetAmplitude);
     swingSheetPoints(patch, time, state.sheetAmplitude);
+    tessellateBezierPatch(patch, sheetColumns, sheetStrips, state.sheetVertices);
     const float fade = sheetFade(time);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
 
-    // The scene layer tessellates the sheet once, recording it for the three replays.
-    drawTargetLayer(sceneTarget, GL_LINEAR_MIPMAP_LINEAR, fade, [&] {
-        if (state.sheetDisplayList == 0)
-            state.sheetDisplayList = glGenLists(1);
-        glNewList(state.sheetDisplayList, GL_COMPILE_AND_EXECUTE);
-        drawBezierPatch(patch, sheetColumns, sheetStrips);
-        glEndList();
-    });
-    drawTargetLayer(targets256[0], GL_LINEAR_MIPMAP_NEAREST, fade, replaySheet);
-    drawTargetLayer(targets128[0], GL_LINEAR_MIPMAP_NEAREST, fade, replaySheet);
+    drawTargetLayer(sceneTarget, GL_LINEAR_MIPMAP_LINEAR, fade);
+    drawTargetLayer(targets256[0], GL_LINEAR_MIPMAP_NEAREST, fade);
+    drawTargetLayer(targets128[0], GL_LINEAR_MIPMAP_NEAREST, fade);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
@@ -86,7 +83,7 @@ void drawSheetComposite(float time)
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     state.logoPhase = nextLogoPhase(state.logoPhase, time);
     setColour(fade, sheetLogoAlpha(state.logoPhase) * fade);
-    replaySheet();
+    drawSheet();
     glDisable(GL_TEXTURE_2D);
     logoTextures[0].unbind(0);
 

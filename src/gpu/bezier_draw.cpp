@@ -1,30 +1,25 @@
-// drawBezierPatch: evaluates every vertex afresh; rows shared by two strips are evaluated twice.
+// Bezier drawing from client-side arrays: the layout of BezierVertex is GL's T2F_V3F.
 #include "gpu/bezier_draw.h"
-
-#include "geometry/bezier_patch.h"
 
 #include <GL/glew.h>
 
+static_assert(sizeof(BezierVertex) == 5 * sizeof(float), "BezierVertex must match GL_T2F_V3F");
+
+void drawBezierStrips(const std::vector<BezierVertex>& vertices, int columns, int strips)
+{
+    if (strips <= 0 || columns <= 0 || vertices.size() < static_cast<size_t>(strips) * columns * 2)
+        return;
+    glInterleavedArrays(GL_T2F_V3F, 0, vertices.data());
+    const int stripVertices = 2 * columns;
+    for (int r = 0; r < strips; ++r)
+        glDrawArrays(GL_QUAD_STRIP, r * stripVertices, stripVertices);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void drawBezierPatch(const BezierPatch& patch, int columns, int strips)
 {
-    if (strips <= 0)
-        return;
-    // A single column has no step; it sits at u = 0 rather than dividing by zero.
-    const float du = columns > 1 ? 1.0f / static_cast<float>(columns - 1) : 0.0f;
-    const float dv = 1.0f / static_cast<float>(strips);
-    for (int r = 0; r < strips; ++r) {
-        const float vA = static_cast<float>(r) * dv;
-        const float vB = vA + dv;
-        glBegin(GL_QUAD_STRIP);
-        for (int c = 0; c < columns; ++c) {
-            const float u = static_cast<float>(c) * du;
-            const Vec3 pA = patch.evaluate(u, vA);
-            const Vec3 pB = patch.evaluate(u, vB);
-            glTexCoord2f(u, vA);
-            glVertex3f(pA.x, pA.y, pA.z);
-            glTexCoord2f(u, vB);
-            glVertex3f(pB.x, pB.y, pB.z);
-        }
-        glEnd();
-    }
+    std::vector<BezierVertex> vertices;
+    tessellateBezierPatch(patch, columns, strips, vertices);
+    drawBezierStrips(vertices, columns, strips);
 }

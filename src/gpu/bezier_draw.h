@@ -1,9 +1,14 @@
-// drawBezierPatch: immediate-mode emission of a Bézier patch as textured quad strips.
+// Bezier drawing: a tessellated patch drawn as textured quad strips.
 #pragma once
 
-struct BezierPatch;
+#include "geometry/bezier_patch.h"
 
-// Emits strips quad strips of columns vertex pairs, texture coordinate (u, v) with each point;
-// u spans [0, 1] across the columns, v across the strips. Only primitives: no normals,
-// colours or enables, so the call can be recorded into a display list.
+#include <vector>
+
+// Draws vertices laid out by tessellateBezierPatch with the same columns and strips, one
+// GL_QUAD_STRIP per strip, texture coordinates with each point. Only primitives: no normals,
+// colours or enables.
+void drawBezierStrips(const std::vector<BezierVertex>& vertices, int columns, int strips);
+
+// Tessellates the patch and draws it.
 void drawBezierPatch(const BezierPatch& patch, int columns, int strips);
