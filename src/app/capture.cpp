@@ -49,7 +49,8 @@ public:
         lastShown = now;
         const double elapsed = std::chrono::duration<double>(now - started).count();
         const double perSecond = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
-        const int left = perSecond > 0.0 ? static_cast<int>(static_cast<double>(total - done) / perSecond) : 0;
+        const double remaining = static_cast<double>(total - done);
+        const int left = perSecond > 0.0 ? static_cast<int>(remaining / perSecond) : 0;   // seconds
         std::fprintf(stderr, "\rpellum: frame %lld/%lld, %.1f fps, %d:%02d left   ",
                      static_cast<long long>(done), static_cast<long long>(total), perSecond, left / 60,
                      left % 60);
@@ -105,21 +106,22 @@ int captureVideo(const CaptureSettings& settings)
     RgbaImage frame;
     bool encoderFailed = false;
     std::vector<int16_t> music;
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, [&](const SteppedFrame& f) {
+    const auto encodeFrame = [&](const SteppedFrame& f) {
         readFrame(frameWidth, frameHeight, frame);
         encoderFailed = !encoder.write(frame.pixels.data(), frame.pixels.size());
         progress.update(f.index + 1);
         return !encoderFailed;
-    });
+    };
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame);
     progress.finish();
     const int encoded = encoder.finish();
     bool joined = false;
     if (!encoderFailed && encoded == 0 && run.frames > 0
         && writeWavFile(musicPath.c_str(), music, MusicStream::mixRate, 2)) {
         ChildProcess muxer;
-        joined = muxer.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-i", videoPath, "-i",
-                              musicPath, "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a",
-                              "192k", "-movflags", "+faststart", settings.output})
+        joined = muxer.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-i", videoPath,
+                              "-i", musicPath, "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy",
+                              "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", settings.output})
                  && muxer.finish() == 0;
     }
     std::error_code ignored;
@@ -140,7 +142,7 @@ int captureFolder(const CaptureSettings& settings)
     RgbaImage frame;
     std::string failedFile;
     std::vector<int16_t> music;
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, [&](const SteppedFrame& f) {
+    const auto writeFrame = [&](const SteppedFrame& f) {
         progress.update(f.index + 1);
         const auto& stills = settings.stills;
         if (!stills.empty() && std::find(stills.begin(), stills.end(), f.index) == stills.end())
@@ -152,7 +154,8 @@ int captureFolder(const CaptureSettings& settings)
         if (!writePngFile(path.c_str(), frame))
             failedFile = path;
         return failedFile.empty();
-    });
+    };
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame);
     progress.finish();
     const std::string musicPath = (folder / "music.wav").string();
     if (failedFile.empty() && !writeWavFile(musicPath.c_str(), music, MusicStream::mixRate, 2))

@@ -50,8 +50,8 @@ bool init(ScreenChoice screen, MusicOutput music)
     if (!musicStarted || !MusicStream::open("data/chicken-surplus.ogg"))
         return false;
     LevelMeter::init();
-    if (!loadTexture(surfaceTextures[0], "data/txr1.jpg") || !loadTexture(surfaceTextures[1], "data/txr3.jpg") ||
-        !loadTexture(logoTextures[0], "data/santa4.png"))
+    if (!loadTexture(surfaceTextures[0], "data/txr1.jpg") || !loadTexture(surfaceTextures[1], "data/txr3.jpg")
+        || !loadTexture(logoTextures[0], "data/santa4.png"))
         return false;
     if (!createRenderTargets())
         return false;

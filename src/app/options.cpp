@@ -125,8 +125,8 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
         for (const OptionUse& use : optionUses) {
             if (std::strcmp(name, use.name) != 0)
                 continue;
-            const bool fits = use.anyStepped ? options->mode == RunMode::Capture || options->mode == RunMode::Benchmark
-                                             : options->mode == use.mode;
+            const bool stepped = options->mode == RunMode::Capture || options->mode == RunMode::Benchmark;
+            const bool fits = use.anyStepped ? stepped : options->mode == use.mode;
             if (!fits) {
                 *error = std::string("'") + name + "' does not apply here";
                 return false;

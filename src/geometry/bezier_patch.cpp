@@ -27,7 +27,8 @@ Vec3 BezierPatch::evaluate(float u, float v) const
     return point;
 }
 
-void tessellateBezierPatch(const BezierPatch& patch, int columns, int strips, std::vector<BezierVertex>& vertices)
+void tessellateBezierPatch(const BezierPatch& patch, int columns, int strips,
+                           std::vector<BezierVertex>& vertices)
 {
     vertices.clear();
     if (strips <= 0 || columns <= 0)

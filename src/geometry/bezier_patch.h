@@ -26,4 +26,5 @@ struct BezierVertex {
 // with dv = 1 / strips and du = 1 / (columns − 1), column c gives (u, vA) then (u, vB), where
 // u = c·du, vA = r·dv and vB = vA + dv. Every vertex is evaluated afresh. A single column sits
 // at u = 0; no strips or no columns give no vertices.
-void tessellateBezierPatch(const BezierPatch& patch, int columns, int strips, std::vector<BezierVertex>& vertices);
+void tessellateBezierPatch(const BezierPatch& patch, int columns, int strips,
+                           std::vector<BezierVertex>& vertices);
