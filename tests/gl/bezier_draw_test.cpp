@@ -42,12 +42,7 @@ Rgb windowPixel(int x, int y)
 
 void drawInWindow(const BezierPatch& patch, int columns, int strips, const Texture& quadrants)
 {
-    glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, GLTestWindow::width, 0, GLTestWindow::height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    GLTestWindow::usePixelProjection();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -130,12 +125,7 @@ struct FeedbackVertex {
 std::vector<std::vector<FeedbackVertex>> captureQuads(const BezierPatch& patch, int columns,
                                                       int strips)
 {
-    glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, GLTestWindow::width, 0, GLTestWindow::height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    GLTestWindow::usePixelProjection();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

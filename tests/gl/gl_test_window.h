@@ -27,6 +27,17 @@ inline bool ensure()
     return GLWindow::makeContextCurrent(GLWindow::windowContext());
 }
 
+// The whole window as the viewport, one unit per pixel with y upward, identity model-view.
+inline void usePixelProjection()
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 }
 
 class GLTest : public ::testing::Test {

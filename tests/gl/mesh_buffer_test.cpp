@@ -161,12 +161,7 @@ TEST_F(MeshBufferTest, DrawModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, GLTestWindow::width, 0, GLTestWindow::height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        GLTestWindow::usePixelProjection();
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);

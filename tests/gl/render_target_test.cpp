@@ -38,6 +38,21 @@ Pixels readLevel(RenderTarget& target, int level)
     return pixels;
 }
 
+// One quad over the whole viewport (identity matrices), texture (0, 0) at the bottom left.
+void drawWholeViewQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
 // Covers the current viewport with one colour, modulated by the texture on unit 0 if asked.
 void fillWith(const unsigned char rgba[4], bool textured = false)
 {
@@ -51,16 +66,7 @@ void fillWith(const unsigned char rgba[4], bool textured = false)
     else
         glDisable(GL_TEXTURE_2D);
     glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawWholeViewQuad();
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -88,16 +94,7 @@ void sampleLevelInWindow(RenderTarget& target, int level)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawWholeViewQuad();
     glDisable(GL_TEXTURE_2D);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, -1000.0f);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, 1000.0f);
