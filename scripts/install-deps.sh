@@ -8,11 +8,11 @@ packages=(
   libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
   libgtest-dev
   xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils
-  vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs
+  vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript
-             python3 python3-numpy python3-cairo)
+             python3-numpy python3-cairo)
 fi
 
 missing=()

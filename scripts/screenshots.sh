@@ -23,7 +23,7 @@ while [[ -z "$window" ]]; do
 done
 start=$(date +%s.%N)
 for at in 2.5 7.5 20 45 93; do
-    sleep "$(echo "$at - ($(date +%s.%N) - $start)" | bc)"
+    sleep "$(awk -v at="$at" -v now="$(date +%s.%N)" -v start="$start" 'BEGIN { d = at - (now - start); print (d > 0 ? d : 0) }')"
     import -window "$window" "$out/show_${at}s.png"
     echo "$out/show_${at}s.png"
 done
