@@ -62,10 +62,15 @@ bool init(ScreenChoice screen, MusicOutput music)
     return torus && torusBuffer->upload(*torus);
 }
 
-void run()
+void startMusic()
 {
     MusicStream::play(false);
     MusicStream::setVolumePercent(musicVolumePercent);
+}
+
+void run()
+{
+    startMusic();
     while (GLWindow::isRunning()) {
         GLWindow::pumpMessage();
         LevelMeter::update();

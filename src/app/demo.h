@@ -17,7 +17,9 @@ namespace Demo {
 // Creates the window, music, meter, textures, render targets, font and torus, in that order;
 // false at the first step that fails (the rest are not run).
 bool init(ScreenChoice screen, MusicOutput music = MusicOutput::Device);
-// Plays the music and draws frames until the show ends or the user quits.
+// Plays the music once from its start at the show's volume (75 %).
+void startMusic();
+// Starts the music and draws frames until the show ends or the user quits.
 void run();
 // Releases everything in a fixed order; harmless whatever init got to.
 void shutdown();

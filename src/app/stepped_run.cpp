@@ -1,6 +1,7 @@
 // Stepped run: the frame loop of a live run with the clock taken from the frame index.
 #include "app/stepped_run.h"
 
+#include "app/demo.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
@@ -10,8 +11,6 @@
 #include <chrono>
 
 namespace {
-
-constexpr int musicVolumePercent = 75;
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -42,8 +41,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
                           const FrameSink& sink)
 {
     SteppedRun run;
-    MusicStream::play(false);
-    MusicStream::setVolumePercent(musicVolumePercent);
+    Demo::startMusic();
     for (int64_t index = 0; index < maxFrames; ++index) {
         if (!GLWindow::isRunning()) {
             run.interrupted = true;

@@ -41,6 +41,25 @@ size_t musicStart(const std::vector<int16_t>& captured)
     return i / 2;
 }
 
+// Plays the file at the show's volume through the disk driver until the position reaches
+// untilMs, runs `whilePlaying`, stops, and returns what the device was given.
+template <typename Check>
+std::vector<int16_t> playCaptured(const TempDir& dir, const std::string& ogg, float untilMs, Check whilePlaying)
+{
+    const std::string capture = dir.file("captured.raw");
+    useDriver("disk", capture);
+    MusicStream::resetSlots();
+    EXPECT_TRUE(MusicStream::init());
+    EXPECT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    MusicStream::setVolumePercent(75);
+    EXPECT_GE(playUntil(untilMs), untilMs);
+    whilePlaying();
+    MusicStream::stop();
+    MusicStream::closeAll();
+    return readPcm(capture);
+}
+
 TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
 {
     TempDir dir;
@@ -145,23 +164,14 @@ TEST(Playback, PositionAndSilenceContinuePastTheEnd)
     const std::vector<int16_t> decoded = decode(dir, ogg);
     const size_t musicFrames = decoded.size() / 2;
 
-    const std::string capture = dir.file("captured.raw");
-    useDriver("disk", capture);
-    MusicStream::resetSlots();
-    ASSERT_TRUE(MusicStream::init());
-    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
-    MusicStream::play(false);
-    MusicStream::setVolumePercent(75);
-    EXPECT_GE(playUntil(1000.0f), 1000.0f);
-    float left = -1.0f, right = -1.0f;
-    EXPECT_TRUE(SoundLayer::channelLevels(0, &left, &right));
-    EXPECT_EQ(left, 0.0f);
-    EXPECT_EQ(right, 0.0f);
-    EXPECT_EQ(SoundLayer::stats().underruns, 0u);
-    MusicStream::stop();
-    MusicStream::closeAll();
-
-    const std::vector<int16_t> captured = readPcm(capture);
+    const std::vector<int16_t> captured = playCaptured(dir, ogg, 1000.0f, [] {
+        // Past the end the channel still plays, silently.
+        float left = -1.0f, right = -1.0f;
+        EXPECT_TRUE(SoundLayer::channelLevels(0, &left, &right));
+        EXPECT_EQ(left, 0.0f);
+        EXPECT_EQ(right, 0.0f);
+        EXPECT_EQ(SoundLayer::stats().underruns, 0u);
+    });
     const size_t start = musicStart(captured);
     ASSERT_GT(captured.size() / 2, start + static_cast<size_t>(rate));
     // The first buffer may still be at the start volume; from then on it is 192.
@@ -184,18 +194,7 @@ TEST(Playback, MonoFileAtHalfRateIsConvertedToStereoAtTheMixRate)
     const double hz = 441.0;
     const std::string ogg = makeOgg(dir, "mono", halfRate, 1, tone(halfRate, 1, hz, 1.0, {0.5}));
     ASSERT_FALSE(ogg.empty());
-    const std::string capture = dir.file("captured.raw");
-    useDriver("disk", capture);
-    MusicStream::resetSlots();
-    ASSERT_TRUE(MusicStream::init());
-    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
-    MusicStream::play(false);
-    MusicStream::setVolumePercent(75);
-    EXPECT_GE(playUntil(700.0f), 700.0f);
-    MusicStream::stop();
-    MusicStream::closeAll();
-
-    const std::vector<int16_t> captured = readPcm(capture);
+    const std::vector<int16_t> captured = playCaptured(dir, ogg, 700.0f, [] {});
     const size_t start = musicStart(captured);
     const size_t first = start + 4096;
     const size_t span = static_cast<size_t>(rate / 2);   // half a second of output frames
