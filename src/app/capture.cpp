@@ -6,6 +6,7 @@
 #include "app/stepped_run.h"
 #include "audio/music_stream.h"
 #include "audio/wav_file.h"
+#include "effects/show_constants.h"
 #include "gpu/frame_readback.h"
 #include "platform/process.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int frameWidth = 1024;    // pixels
-constexpr int frameHeight = 768;    // pixels
 const char* const encoderProgram = "ffmpeg";
 
 bool hasVideoExtension(const std::string& path)
@@ -29,6 +28,11 @@ bool hasVideoExtension(const std::string& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".mp4" || extension == ".mkv";
+}
+
+std::string frameSizeText()
+{
+    return std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
 }
 
 std::string rateText(const FrameRate& rate)
@@ -95,7 +99,7 @@ int captureVideo(const CaptureSettings& settings)
     const std::string musicPath = settings.output + ".music.wav";
     ChildProcess encoder;
     if (!encoder.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                        "-pix_fmt", "rgba", "-s", "1024x768", "-framerate", rateText(settings.rate), "-i",
+                        "-pix_fmt", "rgba", "-s", frameSizeText(), "-framerate", rateText(settings.rate), "-i",
                         "pipe:0", "-an", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt",
                         "yuv420p", videoPath})) {
         std::fprintf(stderr, "pellum: cannot start %s\n", encoderProgram);
@@ -107,7 +111,7 @@ int captureVideo(const CaptureSettings& settings)
     bool encoderFailed = false;
     std::vector<int16_t> music;
     const auto encodeFrame = [&](const SteppedFrame& f) {
-        readFrame(frameWidth, frameHeight, frame);
+        readFrame(windowWidth, windowHeight, frame);
         encoderFailed = !encoder.write(frame.pixels.data(), frame.pixels.size());
         progress.update(f.index + 1);
         return !encoderFailed;
@@ -149,7 +153,7 @@ int captureFolder(const CaptureSettings& settings)
             return true;
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(f.index));
-        readFrame(frameWidth, frameHeight, frame);
+        readFrame(windowWidth, windowHeight, frame);
         const std::string path = (folder / name).string();
         if (!writePngFile(path.c_str(), frame))
             failedFile = path;

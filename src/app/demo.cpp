@@ -2,31 +2,17 @@
 // shutdown releases it in one fixed order and tolerates every partial state.
 #include "app/demo.h"
 
-#include "app/resources.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
-#include "geometry/show_mesh.h"
-#include "gpu/bitmap_font.h"
+#include "effects/show_constants.h"
+#include "gpu/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 
 namespace {
 
-constexpr int windowWidth = 1024;
-constexpr int windowHeight = 768;
 constexpr int musicVolumePercent = 75;
-
-bool createRenderTargets()
-{
-    if (!sceneTarget.create(1024, 512))
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        if (!targets256[i].create(256, 128) || !targets128[i].create(128, 64) || !targets64[i].create(64, 32))
-            return false;
-    }
-    return true;
-}
 
 bool wantsFullScreen(ScreenChoice screen)
 {
@@ -50,16 +36,7 @@ bool init(ScreenChoice screen, MusicOutput music)
     if (!musicStarted || !MusicStream::open("data/chicken-surplus.ogg"))
         return false;
     LevelMeter::init();
-    if (!loadTexture(surfaceTextures[0], "data/txr1.jpg") || !loadTexture(surfaceTextures[1], "data/txr3.jpg")
-        || !loadTexture(logoTextures[0], "data/santa4.png"))
-        return false;
-    if (!createRenderTargets())
-        return false;
-    createFontTexture(&fontTexture);
-
-    const std::unique_ptr<Mesh> torus = buildShowMesh();
-    torusBuffer = std::make_unique<MeshBuffer>();
-    return torus && torusBuffer->upload(*torus);
+    return createShowResources();
 }
 
 void startMusic()
@@ -83,22 +60,7 @@ void run()
 
 void shutdown()
 {
-    sceneTarget.destroy();
-    for (int i = 0; i < 2; ++i) {
-        targets256[i].destroy();
-        targets128[i].destroy();
-        targets64[i].destroy();
-    }
-    surfaceTextures[0].destroy();
-    surfaceTextures[1].destroy();
-    logoTextures[0].destroy();
-    if (fontTexture != 0)
-        glDeleteTextures(1, &fontTexture);
-    // Released while the window's context is still current, rather than left to the context.
-    if (torusBuffer) {
-        torusBuffer->release();
-        torusBuffer.reset();
-    }
+    releaseShowResources();
     LevelMeter::release();
     MusicStream::closeAll();
     GLWindow::destroy();

@@ -4,20 +4,10 @@
 #include "audio/level_meter.h"
 #include "effects/logo_overlay.h"
 #include "effects/sheet_composite.h"
+#include "effects/show_constants.h"
 #include "effects/text_sequence.h"
 
 #include <GL/glew.h>
-
-namespace {
-
-constexpr float showEnd = 96.1f;        // seconds; the float is 96.0999984741211
-constexpr float sheetStart = 5.0f;      // seconds
-constexpr float logoFadeOutEnd = 10.0f; // seconds
-constexpr float logoFadeDuration = 5.0f;   // seconds
-
-enum LogoFade { FadeIn = 0, FadeOut = 1 };
-
-}
 
 namespace Timeline {
 

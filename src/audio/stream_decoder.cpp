@@ -2,6 +2,11 @@
 // chained file with a different format ends the stream rather than being played wrongly.
 #include "audio/stream_decoder.h"
 
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -55,100 +60,125 @@ bool endsWithFinalPage(const char* path)
 
 }
 
+struct StreamDecoder::State {
+    OggVorbis_File file{};
+    bool fileOpen = false;
+    SDL_AudioStream* converter = nullptr;
+    int channels = 0;
+    long rate = 0;            // Hz
+    bool looping = false;
+    bool touched = false;     // something was read since the last rewind
+    bool sourceEnded = false;
+    long framesSinceStart = 0;
+    std::unique_ptr<float[]> scratch;
+
+    int readSource(float* out, int maxFrames);
+};
+
+StreamDecoder::StreamDecoder() : state(std::make_unique<State>()) {}
+
+StreamDecoder::~StreamDecoder() { destroy(); }
+
+void StreamDecoder::setLoop(bool loop) { state->looping = loop; }
+
 bool StreamDecoder::create(const char* path, int mixRate)
 {
+    State& s = *state;
     destroy();
     if (path == nullptr || mixRate <= 0)
         return false;
     // ov_fopen closes the file and clears the decoder itself when the headers are bad.
-    if (!endsWithFinalPage(path) || ov_fopen(path, &file) != 0)
+    if (!endsWithFinalPage(path) || ov_fopen(path, &s.file) != 0)
         return false;
-    fileOpen = true;
+    s.fileOpen = true;
 
-    const vorbis_info* info = ov_info(&file, -1);
+    const vorbis_info* info = ov_info(&s.file, -1);
     if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0) {
         destroy();
         return false;
     }
-    channels = info->channels;
-    rate = info->rate;
-    if (channels != outputChannels || rate != mixRate) {
-        converter = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels),
-                                       static_cast<int>(rate), AUDIO_F32SYS, outputChannels,
-                                       mixRate);
-        if (converter == nullptr) {
+    s.channels = info->channels;
+    s.rate = info->rate;
+    if (s.channels != outputChannels || s.rate != mixRate) {
+        s.converter = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(s.channels),
+                                         static_cast<int>(s.rate), AUDIO_F32SYS, outputChannels,
+                                         mixRate);
+        if (s.converter == nullptr) {
             destroy();
             return false;
         }
-        scratch.reset(new float[scratchFrames * channels]);
+        s.scratch.reset(new float[scratchFrames * s.channels]);
     }
     return true;
 }
 
 void StreamDecoder::destroy()
 {
-    if (converter != nullptr)
-        SDL_FreeAudioStream(converter);
-    converter = nullptr;
-    if (fileOpen)
-        ov_clear(&file);
-    fileOpen = false;
-    scratch.reset();
-    channels = 0;
-    rate = 0;
-    looping = false;
-    touched = false;
-    sourceEnded = false;
-    framesSinceStart = 0;
+    State& s = *state;
+    if (s.converter != nullptr)
+        SDL_FreeAudioStream(s.converter);
+    s.converter = nullptr;
+    if (s.fileOpen)
+        ov_clear(&s.file);
+    s.fileOpen = false;
+    s.scratch.reset();
+    s.channels = 0;
+    s.rate = 0;
+    s.looping = false;
+    s.touched = false;
+    s.sourceEnded = false;
+    s.framesSinceStart = 0;
 }
 
 bool StreamDecoder::rewind()
 {
-    if (!fileOpen)
+    State& s = *state;
+    if (!s.fileOpen)
         return false;
-    if (!touched)
+    if (!s.touched)
         return true;
-    if (ov_raw_seek(&file, 0) != 0)
+    if (ov_raw_seek(&s.file, 0) != 0)
         return false;
-    if (converter != nullptr)
-        SDL_AudioStreamClear(converter);
-    touched = false;
-    sourceEnded = false;
-    framesSinceStart = 0;
+    if (s.converter != nullptr)
+        SDL_AudioStreamClear(s.converter);
+    s.touched = false;
+    s.sourceEnded = false;
+    s.framesSinceStart = 0;
     return true;
 }
 
 int StreamDecoder::read(float* out, int maxFrames)
 {
-    if (!fileOpen || maxFrames <= 0)
+    State& s = *state;
+    if (!s.fileOpen || maxFrames <= 0)
         return 0;
-    touched = true;
-    if (converter == nullptr)
-        return readSource(out, maxFrames);
+    s.touched = true;
+    if (s.converter == nullptr)
+        return s.readSource(out, maxFrames);
 
     // The resampler holds some frames back, so a few puts may come before the first get.
     for (;;) {
-        const int ready = SDL_AudioStreamAvailable(converter) / outputFrameBytes;
+        const int ready = SDL_AudioStreamAvailable(s.converter) / outputFrameBytes;
         if (ready > 0) {
             const int bytes = std::min(ready, maxFrames) * outputFrameBytes;
-            const int got = SDL_AudioStreamGet(converter, out, bytes);
+            const int got = SDL_AudioStreamGet(s.converter, out, bytes);
             return got > 0 ? got / outputFrameBytes : 0;
         }
-        if (sourceEnded)
+        if (s.sourceEnded)
             return 0;
-        const int frames = readSource(scratch.get(), scratchFrames);
+        const int frames = s.readSource(s.scratch.get(), scratchFrames);
         if (frames > 0) {
-            const int bytes = frames * channels * static_cast<int>(sizeof(float));
-            if (SDL_AudioStreamPut(converter, scratch.get(), bytes) != 0)
-                sourceEnded = true;
+            const int bytes = frames * s.channels * static_cast<int>(sizeof(float));
+            if (SDL_AudioStreamPut(s.converter, s.scratch.get(), bytes) != 0)
+                s.sourceEnded = true;
         } else {
-            SDL_AudioStreamFlush(converter);
-            sourceEnded = true;
+            SDL_AudioStreamFlush(s.converter);
+            s.sourceEnded = true;
         }
     }
 }
 
-int StreamDecoder::readSource(float* out, int maxFrames)
+int StreamDecoder::State::readSource(float* out, int maxFrames)
 {
     while (!sourceEnded) {
         float** pcm = nullptr;

@@ -2,8 +2,9 @@
 // mipmaps do the size reduction.
 #include "effects/glow_chain.h"
 
-#include "app/resources.h"
 #include "effects/projection.h"
+#include "gpu/gl_check.h"
+#include "gpu/show_resources.h"
 
 #include <GL/glew.h>
 
@@ -18,12 +19,12 @@ namespace {
 float cycle(double wave) { return static_cast<float>((wave + 1.0) * 0.5); }
 
 // Clears the destination, projects one unit per pixel and binds the source on unit 0.
-bool beginPass(RenderTarget& destination, RenderTarget& source, int width, int height)
+bool beginPass(RenderTarget& destination, RenderTarget& source)
 {
     if (!destination.beginDrawing())
         return false;
     glClear(GL_COLOR_BUFFER_BIT);
-    setOrtho(0, 0, width, height);
+    setOrtho(0, 0, destination.width(), destination.height());
     source.bindAsTexture(0);
     source.setFilter(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
     source.setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
@@ -47,9 +48,11 @@ void emitQuad(int width, int height, const float s[4], const float t[4])
 
 // Adds six copies of the source, each stretched about its centre by one tap offset, with
 // alpha `tapAlpha` each (the environment is GL_MODULATE, so texel alpha weighs in too).
-void drawBlurPass(RenderTarget& destination, RenderTarget& source, int width, int height, float tapAlpha)
+void drawBlurPass(RenderTarget& destination, RenderTarget& source, float tapAlpha, const char* name)
 {
-    if (!beginPass(destination, source, width, height))
+    const int width = destination.width();
+    const int height = destination.height();
+    if (!beginPass(destination, source))
         return;
 
     glEnable(GL_BLEND);
@@ -75,6 +78,7 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, int width, in
     glDisable(GL_BLEND);
     source.releaseTexture(0);
     glDisable(GL_TEXTURE_2D);
+    checkGl(name);   // in the destination's context, where the pass's errors are
     glFlush();
     destination.endDrawing();
 }
@@ -85,7 +89,7 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, int width, in
 void drawBrightPass(float t)
 {
     RenderTarget& destination = targets256[1];
-    if (!beginPass(destination, sceneTarget, 256, 128))
+    if (!beginPass(destination, sceneTarget))
         return;
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -104,7 +108,7 @@ void drawBrightPass(float t)
     const float s[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     const float tc[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     glBegin(GL_QUADS);
-    emitQuad(256, 128, s, tc);
+    emitQuad(destination.width(), destination.height(), s, tc);
     glEnd();
 
     glDepthMask(GL_TRUE);
@@ -112,6 +116,7 @@ void drawBrightPass(float t)
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     sceneTarget.releaseTexture(0);
+    checkGl("the bright pass");
     glFlush();
     destination.endDrawing();
 }
@@ -127,12 +132,12 @@ void glowBrightConstant(float t, float rgba[4])
 
 void drawGlowBlurPass()
 {
-    drawBlurPass(targets256[0], targets256[1], 256, 128, 0.16666667f);
+    drawBlurPass(targets256[0], targets256[1], 0.16666667f, "the glow blur");
 }
 
 void drawGlowDownsamplePass()
 {
-    drawBlurPass(targets128[0], targets256[0], 128, 64, 0.5f);
+    drawBlurPass(targets128[0], targets256[0], 0.5f, "the glow downsample");
 }
 
 void drawGlowChain(float t)

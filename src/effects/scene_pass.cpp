@@ -2,8 +2,9 @@
 // (culling, depth test, matrices) stays there.
 #include "effects/scene_pass.h"
 
-#include "app/resources.h"
 #include "effects/projection.h"
+#include "gpu/gl_check.h"
+#include "gpu/show_resources.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -65,4 +66,5 @@ void drawScenePass(float t)
 
     tearDownSurfaceUnit(surfaceTextures[1], 1);
     tearDownSurfaceUnit(surfaceTextures[0], 0);
+    checkGl("the scene pass");
 }

@@ -2,12 +2,13 @@
 // window's context — three additive layers (scene, blurred glow, smaller glow) and the logo.
 #include "effects/sheet_composite.h"
 
-#include "app/resources.h"
 #include "effects/glow_chain.h"
 #include "effects/projection.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_motion.h"
 #include "gpu/bezier_draw.h"
+#include "gpu/gl_check.h"
+#include "gpu/show_resources.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -90,4 +91,5 @@ void drawSheetComposite(float time)
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    checkGl("the sheet");
 }

@@ -1,6 +1,8 @@
 // Sheet motion: rest grid, swing, fade and logo phase of the sheet composite.
 #include "effects/sheet_motion.h"
 
+#include "effects/show_constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,8 +47,8 @@ void swingSheetPoints(BezierPatch& patch, float sheetTime, float amplitude)
 
 float sheetFade(float sheetTime)
 {
-    const float musicTime = sheetTime + 5.0f;   // seconds
-    if (musicTime > 96.1f)
+    const float musicTime = sheetTime + sheetStart;   // seconds
+    if (musicTime > showEnd)
         return 0.0f;
     if (musicTime > 90.0f)
         return 1.0f - (musicTime - 90.0f) * 0.16393447f;

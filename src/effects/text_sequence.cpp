@@ -1,10 +1,12 @@
 // Text sequence: two texts per slot, the outgoing one fading out as the incoming one fades in.
 #include "effects/text_sequence.h"
 
-#include "app/resources.h"
 #include "effects/projection.h"
+#include "effects/show_constants.h"
 #include "effects/text_slots.h"
 #include "gpu/bitmap_font.h"
+#include "gpu/gl_check.h"
+#include "gpu/show_resources.h"
 
 #include <GL/glew.h>
 
@@ -42,8 +44,8 @@ void drawNumberedText(int number, float alpha)
 
 void drawTextSequence(float time, float startTime)
 {
-    glViewport(0, 0, 1024, 768);
-    setOrtho(0, 768, 1024, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    setOrtho(0, windowHeight, windowWidth, 0);
     glScalef(textScale, textScale, textScale);
 
     TextSlot slot;
@@ -52,4 +54,5 @@ void drawTextSequence(float time, float startTime)
         drawNumberedText(slot.incoming, slot.t);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    checkGl("the text");
 }

@@ -55,7 +55,7 @@ bool bufferEntryPoints()
 
 bool MeshBuffer::upload(const Mesh& mesh)
 {
-    if (vertexBuffer != 0)
+    if (vertexBufferName != 0)
         release();
     if (!indicesValid(mesh) || !bufferEntryPoints())
         return false;
@@ -67,8 +67,8 @@ bool MeshBuffer::upload(const Mesh& mesh)
         glDeleteBuffersARB(2, names);
         return false;
     }
-    vertexBuffer = names[0];
-    indexBuffer = names[1];
+    vertexBufferName = names[0];
+    indexBufferName = names[1];
 
     std::vector<uint32_t> indices;
     indices.reserve(static_cast<size_t>(mesh.faceCount) * 3);
@@ -77,7 +77,7 @@ bool MeshBuffer::upload(const Mesh& mesh)
         indices.push_back(mesh.faces[f].b);
         indices.push_back(mesh.faces[f].c);
     }
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBufferName);
     glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indices.size() * sizeof(uint32_t), indices.data(),
                     GL_STATIC_DRAW_ARB);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
@@ -88,41 +88,41 @@ bool MeshBuffer::upload(const Mesh& mesh)
         const Vec3& p = mesh.vertices[v].position;
         records.insert(records.end(), {p.x, p.y, p.z, normals[v].x, normals[v].y, normals[v].z});
     }
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferName);
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, records.size() * sizeof(float), records.data(),
                     GL_STATIC_DRAW_ARB);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 
-    faceCount = mesh.faceCount;
-    vertexCount = mesh.vertexCount;
+    storedFaces = mesh.faceCount;
+    storedVertices = mesh.vertexCount;
     return true;
 }
 
 void MeshBuffer::release()
 {
-    if (vertexBuffer == 0)
+    if (vertexBufferName == 0)
         return;
-    const GLuint names[2] = {vertexBuffer, indexBuffer};
+    const GLuint names[2] = {vertexBufferName, indexBufferName};
     glDeleteBuffersARB(2, names);
-    faceCount = 0;
-    vertexCount = 0;
-    vertexBuffer = 0;
-    indexBuffer = 0;
+    storedFaces = 0;
+    storedVertices = 0;
+    vertexBufferName = 0;
+    indexBufferName = 0;
 }
 
 void MeshBuffer::draw(MeshDrawMode mode) const
 {
     // An empty buffer would turn the offsets below into client-memory pointers.
-    if (vertexBuffer == 0)
+    if (vertexBufferName == 0)
         return;
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferName);
     glVertexPointer(3, GL_FLOAT, vertexStride, nullptr);
     glEnableClientState(GL_VERTEX_ARRAY);
     glNormalPointer(GL_FLOAT, vertexStride, normalOffset);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBufferName);
 
-    const GLsizei indexCount = static_cast<GLsizei>(faceCount * 3);
+    const GLsizei indexCount = static_cast<GLsizei>(storedFaces * 3);
     switch (mode) {
     case MeshDrawMode::Fill:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -143,7 +143,7 @@ void MeshBuffer::draw(MeshDrawMode mode) const
             glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, 1.0f);
             glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
             glEnable(GL_POINT_SPRITE_ARB);
-            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertexCount));
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(storedVertices));
             glDisable(GL_POINT_SPRITE_ARB);
         }
         break;

@@ -25,8 +25,15 @@ public:
     // leave the polygon mode at fill; PointSprites leaves its point size and parameters.
     void draw(MeshDrawMode mode) const;
 
-    uint32_t faceCount = 0;
-    uint32_t vertexCount = 0;
-    GLuint vertexBuffer = 0;   // records of position x, y, z then unit normal x, y, z (24 bytes)
-    GLuint indexBuffer = 0;    // three vertex indices per face (12 bytes)
+    uint32_t faceCount() const { return storedFaces; }
+    uint32_t vertexCount() const { return storedVertices; }
+    // Buffer object names, 0 while empty.
+    GLuint vertexBuffer() const { return vertexBufferName; }
+    GLuint indexBuffer() const { return indexBufferName; }
+
+private:
+    uint32_t storedFaces = 0;
+    uint32_t storedVertices = 0;
+    GLuint vertexBufferName = 0;   // records of position x, y, z then unit normal x, y, z (24 bytes)
+    GLuint indexBufferName = 0;    // three vertex indices per face (12 bytes)
 };

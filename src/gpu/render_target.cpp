@@ -52,10 +52,10 @@ bool allocateMipChain(int width, int height)
 
 bool RenderTarget::create(int width, int height)
 {
-    if (context || textureId)
+    if (ownContext || colourTexture)
         destroy();
-    savedContext = GLWindow::currentContext();
-    if (!savedContext || !framebufferEntryPoints()) {
+    returnContext = GLWindow::currentContext();
+    if (!returnContext || !framebufferEntryPoints()) {
         Log::debug("pbuffer - unable to choose the specified pixel format");
         return false;
     }
@@ -63,13 +63,13 @@ bool RenderTarget::create(int width, int height)
         Log::debug("pbuffer - unable to create the render target");
         return false;
     }
-    this->width = width;
-    this->height = height;
+    targetWidth = width;
+    targetHeight = height;
 
-    glGenTextures(1, &textureId);
+    glGenTextures(1, &colourTexture);
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glBindTexture(GL_TEXTURE_2D, textureId);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -82,30 +82,30 @@ bool RenderTarget::create(int width, int height)
         return false;
     }
 
-    context = GLWindow::createSharedContext();
-    if (!context) {
+    ownContext = GLWindow::createSharedContext();
+    if (!ownContext) {
         Log::debug("pbuffer - unable to get the gl render context");
         destroy();
         return false;
     }
-    if (!GLWindow::makeContextCurrent(context)) {
+    if (!GLWindow::makeContextCurrent(ownContext)) {
         Log::debug("pbuffer - unable to get the device context");
-        GLWindow::makeContextCurrent(savedContext);
+        GLWindow::makeContextCurrent(returnContext);
         destroy();
         return false;
     }
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureId, 0);
-    glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glGenFramebuffers(1, &framebufferName);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebufferName);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+    glGenRenderbuffers(1, &depthBufferName);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBufferName);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBufferName);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    GLWindow::makeContextCurrent(savedContext);
+    GLWindow::makeContextCurrent(returnContext);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::debug(status == GL_FRAMEBUFFER_UNSUPPORTED
                        ? "pbuffer - unable to find the specified pixel format"
@@ -124,50 +124,50 @@ bool RenderTarget::create(int width, int height)
 
 void RenderTarget::destroy()
 {
-    if (!context && !textureId)
+    if (!ownContext && !colourTexture)
         return;
     const GLWindow::ContextHandle previous = GLWindow::currentContext();
     // The framebuffer object exists only in the target's context; the rest is shared, so any
     // context of the group can delete it.
-    const bool inOwnContext = context && GLWindow::makeContextCurrent(context);
-    if (inOwnContext && framebuffer)
-        glDeleteFramebuffers(1, &framebuffer);
+    const bool inOwnContext = ownContext && GLWindow::makeContextCurrent(ownContext);
+    if (inOwnContext && framebufferName)
+        glDeleteFramebuffers(1, &framebufferName);
     if (inOwnContext || previous) {
-        if (depthBuffer)
-            glDeleteRenderbuffers(1, &depthBuffer);
+        if (depthBufferName)
+            glDeleteRenderbuffers(1, &depthBufferName);
         if (drawingDone)
             glDeleteSync(drawingDone);
-        if (textureId)
-            glDeleteTextures(1, &textureId);
+        if (colourTexture)
+            glDeleteTextures(1, &colourTexture);
     }
-    if (context) {
-        GLWindow::makeContextCurrent(previous == context ? savedContext : previous);
-        GLWindow::deleteContext(context);
+    if (ownContext) {
+        GLWindow::makeContextCurrent(previous == ownContext ? returnContext : previous);
+        GLWindow::deleteContext(ownContext);
     }
-    context = nullptr;
-    framebuffer = 0;
-    depthBuffer = 0;
+    ownContext = nullptr;
+    framebufferName = 0;
+    depthBufferName = 0;
     drawingDone = nullptr;
-    textureId = 0;
+    colourTexture = 0;
 }
 
 bool RenderTarget::beginDrawing()
 {
-    if (!context || !GLWindow::makeContextCurrent(context))
+    if (!ownContext || !GLWindow::makeContextCurrent(ownContext))
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebufferName);
+    glViewport(0, 0, targetWidth, targetHeight);
     return true;
 }
 
 void RenderTarget::endDrawing()
 {
-    if (!context)
+    if (!ownContext)
         return;
     // The pass's own texture binding on the active unit is context state worth keeping.
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glBindTexture(GL_TEXTURE_2D, textureId);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, previousTexture);
     // Another context may sample the texture next: its commands must wait for these.
@@ -180,23 +180,23 @@ void RenderTarget::endDrawing()
     } else {
         glFinish();
     }
-    GLWindow::makeContextCurrent(savedContext);
+    GLWindow::makeContextCurrent(returnContext);
 }
 
 void RenderTarget::bindAsTexture(int unit)
 {
-    if (!context)
+    if (!ownContext)
         return;
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     if (drawingDone)
         glWaitSync(drawingDone, 0, GL_TIMEOUT_IGNORED);
     // Binding again is what makes another context's changes visible here.
-    glBindTexture(GL_TEXTURE_2D, textureId);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
 }
 
 void RenderTarget::releaseTexture(int unit) const
 {
-    if (!context)
+    if (!ownContext)
         return;
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     glBindTexture(GL_TEXTURE_2D, 0);

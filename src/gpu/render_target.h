@@ -20,7 +20,8 @@ public:
     void destroy();
     // Makes the target's context current with its framebuffer and a full-size viewport.
     bool beginDrawing();
-    // Rebuilds the mipmaps, fences the pass for other contexts and makes savedContext current.
+    // Rebuilds the mipmaps, fences the pass for other contexts and makes the creating context
+    // current again.
     void endDrawing();
     // Both leave unit active; enabling GL_TEXTURE_2D is the caller's business.
     void bindAsTexture(int unit);
@@ -29,12 +30,20 @@ public:
     void setWrap(GLenum s, GLenum t) const;
     void setFilter(GLenum min, GLenum mag) const;
 
-    GLWindow::ContextHandle context = nullptr;        // own context; null while the target holds none
-    GLWindow::ContextHandle savedContext = nullptr;   // borrowed: the one current when create ran
-    GLuint framebuffer = 0;   // lives in context: framebuffer objects are not shared
-    GLuint depthBuffer = 0;   // 16-bit depth renderbuffer
-    int width = 0;            // pixels
-    int height = 0;           // pixels
-    GLuint textureId = 0;     // the colour buffer: RGBA8 with its full mipmap chain
+    int width() const { return targetWidth; }     // pixels
+    int height() const { return targetHeight; }   // pixels
+    // The colour buffer's texture name; 0 while the target holds none.
+    GLuint textureId() const { return colourTexture; }
+    // The target's own context; null while the target holds none.
+    GLWindow::ContextHandle context() const { return ownContext; }
+
+private:
+    GLWindow::ContextHandle ownContext = nullptr;
+    GLWindow::ContextHandle returnContext = nullptr;   // borrowed: the one current when create ran
+    GLuint framebufferName = 0;   // lives in ownContext: framebuffer objects are not shared
+    GLuint depthBufferName = 0;   // 16-bit depth renderbuffer
+    int targetWidth = 0;          // pixels
+    int targetHeight = 0;         // pixels
+    GLuint colourTexture = 0;     // RGBA8 with its full mipmap chain
     GLsync drawingDone = nullptr;   // fence after the last pass; samplers wait for it
 };

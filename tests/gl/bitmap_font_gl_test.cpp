@@ -50,6 +50,7 @@ protected:
     {
         if (texture)
             glDeleteTextures(1, &texture);
+        GLTest::TearDown();
     }
 
     // Red channel of the framebuffer, top row first.

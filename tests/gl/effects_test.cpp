@@ -1,7 +1,6 @@
 // The show's passes, read back pixel by pixel: scene, glow chain, sheet, logo band and text.
-// The fixture sets up the resource set as start-up does, with plain textures where a test needs
-// a known colour.
-#include "app/resources.h"
+// The fixture creates the resource set as start-up does; a test swaps in plain textures or a
+// simpler mesh where it needs a known colour. Every pass must leave no GL error behind.
 #include "effects/glow_chain.h"
 #include "effects/logo_overlay.h"
 #include "effects/scene_pass.h"
@@ -10,6 +9,8 @@
 #include "effects/text_slots.h"
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
+#include "gpu/frame_readback.h"
+#include "gpu/show_resources.h"
 
 #include "gl_test_window.h"
 
@@ -31,27 +32,14 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        ASSERT_TRUE(sceneTarget.create(1024, 512));
-        ASSERT_TRUE(targets256[0].create(256, 128));
-        ASSERT_TRUE(targets256[1].create(256, 128));
-        ASSERT_TRUE(targets128[0].create(128, 64));
-        if (fontTexture == 0)
-            createFontTexture(&fontTexture);
+        ASSERT_TRUE(createShowResources());
         glViewport(0, 0, 1024, 768);
     }
 
     void TearDown() override
     {
-        sceneTarget.destroy();
-        targets256[0].destroy();
-        targets256[1].destroy();
-        targets128[0].destroy();
-        surfaceTextures[0].destroy();
-        surfaceTextures[1].destroy();
-        logoTextures[0].destroy();
-        if (torusBuffer)
-            torusBuffer->release();
-        torusBuffer.reset();
+        releaseShowResources();
+        GLTest::TearDown();
     }
 
     static void makeUniformTexture(Texture& texture, Rgba colour)
@@ -94,22 +82,19 @@ protected:
 
     static std::vector<unsigned char> readTarget(RenderTarget& target)
     {
-        std::vector<unsigned char> pixels(static_cast<size_t>(target.width) * target.height * 4);
+        std::vector<unsigned char> pixels(static_cast<size_t>(target.width()) * target.height() * 4);
         EXPECT_TRUE(target.beginDrawing());
-        glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         target.endDrawing();
         return pixels;
     }
 
-    // The window's back buffer, rows top first.
+    // The window's back buffer, rows top first, opaque.
     static std::vector<unsigned char> readWindow()
     {
-        std::vector<unsigned char> rows(1024 * 768 * 4), flipped(rows.size());
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < 768; ++y)
-            std::copy_n(&rows[(767 - y) * 1024 * 4], 1024 * 4, &flipped[y * 1024 * 4]);
-        return flipped;
+        RgbaImage frame;
+        readFrame(1024, 768, frame);
+        return frame.pixels;
     }
 
     static void clearWindow()
@@ -134,6 +119,12 @@ protected:
     }
 };
 
+// GL errors are per context: a pass drawn into a target is checked while the target is current.
+void expectNoGlError(const char* pass)
+{
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "after " << pass;
+}
+
 void expectNear(Rgba actual, Rgba expected, int tolerance, const char* what)
 {
     for (int k = 0; k < 4; ++k)
@@ -151,6 +142,7 @@ TEST_F(EffectsTest, SceneIsTransparentBlackAroundTheMeshWhichStartsLeftOfCentre)
     uploadSquare(0.25f);
     ASSERT_TRUE(sceneTarget.beginDrawing());
     drawScenePass(0.0f);
+    expectNoGlError("the scene pass");
     sceneTarget.endDrawing();
     const std::vector<unsigned char> scene = readTarget(sceneTarget);
 
@@ -182,6 +174,7 @@ TEST_F(EffectsTest, SceneOfTheShowTorusIsTexturedByTheProductOfBothImages)
     for (const float t : {0.0f, 36.0f}) {
         ASSERT_TRUE(sceneTarget.beginDrawing());
         drawScenePass(t);
+        expectNoGlError("the scene pass");
         sceneTarget.endDrawing();
         const std::vector<unsigned char> scene = readTarget(sceneTarget);
         for (const auto& xy : {std::array<int, 2>{512, 256}, {10, 10}, {1000, 500}})
@@ -204,6 +197,7 @@ TEST_F(EffectsTest, BrightPassSubtractsTheCyclingColour)
     for (const Case& c : cases) {
         fillTarget(sceneTarget, {255, 250, 191, 255});
         drawBrightPass(c.t);
+        expectNoGlError("the bright pass");
         const std::vector<unsigned char> bright = readTarget(targets256[1]);
         expectNear(pixelAt(bright, 256, 128, 64), c.expected, 2, "centre");
         expectNear(pixelAt(bright, 256, 3, 120), c.expected, 2, "corner");
@@ -214,11 +208,12 @@ TEST_F(EffectsTest, GlowIgnoresWhatTheSceneLeftTransparent)
 {
     fillTarget(sceneTarget, {255, 255, 255, 0});
     drawGlowChain(0.0f);
+    expectNoGlError("the glow chain");
     const std::vector<unsigned char> bright = readTarget(targets256[1]);
     expectNear(pixelAt(bright, 256, 128, 64), {128, 128, 128, 0}, 2, "bright pass keeps the colour");
     for (RenderTarget* glow : {&targets256[0], &targets128[0]}) {
         const std::vector<unsigned char> pixels = readTarget(*glow);
-        EXPECT_EQ(*std::max_element(pixels.begin(), pixels.end()), 0) << glow->width << " × " << glow->height;
+        EXPECT_EQ(*std::max_element(pixels.begin(), pixels.end()), 0) << glow->width() << " × " << glow->height();
     }
 }
 
@@ -226,12 +221,14 @@ TEST_F(EffectsTest, BlurAveragesAndDownsampleBrightensUpToOne)
 {
     fillTarget(targets256[1], {200, 100, 50, 255});
     drawGlowBlurPass();
+    expectNoGlError("the blur");
     // Six taps of alpha 1/6 each: the colour is kept, the alpha becomes 6 × (1/6)².
     // Each tap is rounded to 8 bits on its own, so the sum may lose up to six steps.
     expectNear(pixelAt(readTarget(targets256[0]), 256, 128, 64), {200, 100, 50, 43}, 6, "blur");
 
     fillTarget(targets256[0], {128, 64, 26, 255});
     drawGlowDownsamplePass();
+    expectNoGlError("the downsample");
     // Six taps of alpha 1/2 sum to three times the source, clamped at 1.
     expectNear(pixelAt(readTarget(targets128[0]), 128, 64, 32), {255, 192, 78, 255}, 3, "downsample");
 }
@@ -245,6 +242,7 @@ TEST_F(EffectsTest, SheetAtRestCoversItsRectangleFacingTheViewer)
     clearWindow();
     glEnable(GL_CULL_FACE);   // as the text leaves it every frame
     drawSheetComposite(0.0f);
+    expectNoGlError("the sheet composite");
     const std::vector<unsigned char> window = readWindow();
 
     // 4 × 2 units at 4.125 from a 40° camera: about 1023 × 512 pixels in the middle.
@@ -281,6 +279,7 @@ TEST_F(EffectsTest, LogoBandFadesInAndOut)
     for (const Case& c : cases) {
         clearWindow();
         drawLogoOverlay(c.elapsed, 5.0f, c.mode);
+        expectNoGlError("the logo overlay");
         const std::vector<unsigned char> window = readWindow();
         for (const int y : {129, 384, 638})
             EXPECT_NEAR(pixelAt(window, 1024, 512, y)[0], c.brightness, 2)
@@ -315,6 +314,7 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
         clearWindow();
         // At the start of its slot a text is the outgoing one, at alpha 1 (the title's slot is 0).
         drawTextSequence(10.0f * number, 0.0f);
+        expectNoGlError("the text");
         const std::vector<unsigned char> window = readWindow();
         std::vector<double> ink;
         for (const Box& row : rowBoxes(number))
@@ -335,6 +335,7 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
 
         clearWindow();
         drawTextSequence(d, 0.0f);
+        expectNoGlError("the text");
         const std::vector<unsigned char> window = readWindow();
         double insideInk = 0.0;
         const struct {

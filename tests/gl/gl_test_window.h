@@ -46,4 +46,12 @@ protected:
     {
         ASSERT_TRUE(GLTestWindow::ensure()) << "no GL window; run under xvfb-run";
     }
+
+    // Whatever a test did, it must leave no GL error behind in the window's context.
+    void TearDown() override
+    {
+        if (GLWindow::windowContext() && GLWindow::makeContextCurrent(GLWindow::windowContext())) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
 };

@@ -21,8 +21,8 @@ struct Record {
 
 std::vector<Record> readVertices(const MeshBuffer& buffer)
 {
-    std::vector<Record> records(buffer.vertexCount);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer.vertexBuffer);
+    std::vector<Record> records(buffer.vertexCount());
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer.vertexBuffer());
     glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, records.size() * sizeof(Record), records.data());
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     return records;
@@ -30,8 +30,8 @@ std::vector<Record> readVertices(const MeshBuffer& buffer)
 
 std::vector<uint32_t> readIndices(const MeshBuffer& buffer)
 {
-    std::vector<uint32_t> indices(buffer.faceCount * 3);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer.indexBuffer);
+    std::vector<uint32_t> indices(buffer.faceCount() * 3);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer.indexBuffer());
     glGetBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, indices.size() * 4, indices.data());
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     return indices;
@@ -73,8 +73,8 @@ TEST_F(MeshBufferTest, NormalsAsStoredInTheBuffer)
         const auto mesh = makeMesh(c.positions, c.faces);
         MeshBuffer buffer;
         ASSERT_TRUE(buffer.upload(*mesh));
-        ASSERT_EQ(buffer.vertexCount, c.positions.size());
-        ASSERT_EQ(buffer.faceCount, c.faces.size());
+        ASSERT_EQ(buffer.vertexCount(), c.positions.size());
+        ASSERT_EQ(buffer.faceCount(), c.faces.size());
         const std::vector<Record> records = readVertices(buffer);
         for (size_t v = 0; v < records.size(); ++v) {
             const Record& r = records[v];
@@ -98,18 +98,18 @@ TEST_F(MeshBufferTest, SecondUploadReplacesTheFirst)
     const auto second =
         makeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}}, {{0, 1, 2}, {1, 3, 2}});
     ASSERT_TRUE(buffer.upload(*first));
-    const GLuint firstVertexBuffer = buffer.vertexBuffer;
+    const GLuint firstVertexBuffer = buffer.vertexBuffer();
     ASSERT_TRUE(buffer.upload(*second));
-    EXPECT_EQ(buffer.vertexCount, 4u);
-    EXPECT_EQ(buffer.faceCount, 2u);
+    EXPECT_EQ(buffer.vertexCount(), 4u);
+    EXPECT_EQ(buffer.faceCount(), 2u);
     EXPECT_EQ(readIndices(buffer), (std::vector<uint32_t>{0, 1, 2, 1, 3, 2}));
     EXPECT_FLOAT_EQ(readVertices(buffer)[3].position[0], 2.0f);
-    if (buffer.vertexBuffer != firstVertexBuffer) {
+    if (buffer.vertexBuffer() != firstVertexBuffer) {
         EXPECT_FALSE(glIsBufferARB(firstVertexBuffer)) << "the first buffer was not deleted";
     }
     buffer.release();
-    EXPECT_EQ(buffer.vertexBuffer, 0u);
-    EXPECT_EQ(buffer.vertexCount, 0u);
+    EXPECT_EQ(buffer.vertexBuffer(), 0u);
+    EXPECT_EQ(buffer.vertexCount(), 0u);
     buffer.release();
 }
 
@@ -118,8 +118,8 @@ TEST_F(MeshBufferTest, FaceNamingAMissingVertexIsRefused)
     MeshBuffer buffer;
     ASSERT_TRUE(buffer.upload(*makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
     EXPECT_FALSE(buffer.upload(*makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 3}})));
-    EXPECT_EQ(buffer.vertexBuffer, 0u);
-    EXPECT_EQ(buffer.faceCount, 0u);
+    EXPECT_EQ(buffer.vertexBuffer(), 0u);
+    EXPECT_EQ(buffer.faceCount(), 0u);
 }
 
 // A right triangle in window pixels, drawn white on black. Its corners sit a quarter pixel into

@@ -115,8 +115,8 @@ TEST_F(RenderTargetTest, NewTargetReadsTransparentBlackAtEveryLevel)
     glClearColor(0.5f, 0.25f, 1.0f, 1.0f);   // the window's clear colour must not leak in
     RenderTarget target;
     ASSERT_TRUE(target.create(64, 32));
-    EXPECT_EQ(target.width, 64);
-    EXPECT_EQ(target.height, 32);
+    EXPECT_EQ(target.width(), 64);
+    EXPECT_EQ(target.height(), 32);
     EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
     const unsigned char black[4] = {0, 0, 0, 0};
     for (int level = 0; level < levelCount(64, 32); ++level)
@@ -220,11 +220,11 @@ TEST_F(RenderTargetTest, DestroyReleasesAndTwiceIsHarmless)
 {
     RenderTarget target;
     ASSERT_TRUE(target.create(16, 16));
-    const GLuint texture = target.textureId;
+    const GLuint texture = target.textureId();
     ASSERT_TRUE(glIsTexture(texture));
     target.destroy();
-    EXPECT_EQ(target.context, nullptr);
-    EXPECT_EQ(target.textureId, 0u);
+    EXPECT_EQ(target.context(), nullptr);
+    EXPECT_EQ(target.textureId(), 0u);
     EXPECT_FALSE(glIsTexture(texture));
     EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
     target.destroy();
@@ -242,12 +242,12 @@ TEST_F(RenderTargetTest, CreateOnALiveTargetReleasesTheOldOne)
     ASSERT_TRUE(target.beginDrawing());
     fillWith(red);
     target.endDrawing();
-    const GLuint oldTexture = target.textureId;
+    const GLuint oldTexture = target.textureId();
     ASSERT_TRUE(target.create(8, 4));
-    EXPECT_EQ(target.width, 8);
+    EXPECT_EQ(target.width(), 8);
     EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore + 1) << "the old context was kept";
-    EXPECT_NE(target.context, nullptr);
-    if (target.textureId != oldTexture) {
+    EXPECT_NE(target.context(), nullptr);
+    if (target.textureId() != oldTexture) {
         EXPECT_FALSE(glIsTexture(oldTexture)) << "the old texture was not deleted";
     }
     const unsigned char black[4] = {0, 0, 0, 0};
@@ -292,8 +292,8 @@ TEST_F(RenderTargetTest, ImpossibleSizesFailWithTheirLogLine)
         EXPECT_FALSE(target.create(c.width, c.height));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "DEBUGpbuffer - unable to create the render target\n");
-        EXPECT_EQ(target.context, nullptr);
-        EXPECT_EQ(target.textureId, 0u);
+        EXPECT_EQ(target.context(), nullptr);
+        EXPECT_EQ(target.textureId(), 0u);
         EXPECT_FALSE(target.beginDrawing());
         EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
     }

@@ -19,3 +19,11 @@ extern Texture surfaceTextures[2];    // txr1 on unit 0, txr3 on unit 1 of the s
 extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern GLuint fontTexture;            // the font atlas; 0 until created
 extern std::unique_ptr<MeshBuffer> torusBuffer;
+
+// Loads the three images, creates the seven render targets, uploads the font and the torus,
+// in that order, with the window's context current; false at the first step that fails (the
+// rest are not run).
+bool createShowResources();
+// Releases the targets, the loaded textures, the font texture and the torus buffer, in that
+// order; harmless whatever createShowResources got to.
+void releaseShowResources();

@@ -1,0 +1,32 @@
+# Layering check, run as a test: cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
+# Reads every #include line under src/ and fails, naming file and line, when a module includes
+# a header of a module it does not use (cmake/layers.cmake), or SDL outside the platform modules.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+set(violations "")
+foreach(module ${pellum_modules})
+  set(allowed ${module} ${pellum_uses_${module}})
+  file(GLOB files ${SOURCE_DIR}/src/${module}/*.h ${SOURCE_DIR}/src/${module}/*.cpp)
+  foreach(path ${files})
+    file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${path})
+    foreach(line ${includes})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+        list(FIND allowed ${CMAKE_MATCH_1} index)
+        if(index EQUAL -1)
+          string(APPEND violations "${name}: '${line}': ${module} does not use ${CMAKE_MATCH_1}\n")
+        endif()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<SDL")
+        list(FIND pellum_sdl_modules ${module} index)
+        if(index EQUAL -1)
+          string(APPEND violations "${name}: '${line}': SDL belongs to ${pellum_sdl_modules}\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes that go against the module layers (cmake/layers.cmake):\n${violations}")
+endif()
+message(STATUS "Module layers kept: ${pellum_modules}")

@@ -1,0 +1,13 @@
+# The module layers, lowest first: each module lists the modules whose headers it may include.
+# The build links exactly these (CMakeLists.txt), and the layering test (check_layers.cmake)
+# fails when a file under src/<module> includes a header of a module not listed for it.
+set(pellum_modules platform audio geometry gpu effects app)
+set(pellum_uses_platform "")
+set(pellum_uses_audio "")
+set(pellum_uses_geometry "")
+set(pellum_uses_gpu platform geometry)
+set(pellum_uses_effects gpu geometry)
+set(pellum_uses_app platform audio geometry gpu effects)
+
+# SDL is a platform dependency: only these modules may include its headers.
+set(pellum_sdl_modules platform audio)
