@@ -8,15 +8,8 @@
 
 #include <GL/glew.h>
 
-#include <cmath>
-
-const Vec2 glowOffsets[6] = {
-    {0.0f, 0.0f}, {0.0f, 1.0f}, {0.951f, 0.309f}, {0.5878f, -0.809f}, {-0.5878f, -0.809f}, {-0.951f, 0.309f},
-};
 
 namespace {
-
-float cycle(double wave) { return static_cast<float>((wave + 1.0) * 0.5); }
 
 // Clears the destination, projects one unit per pixel and binds the source on unit 0.
 bool beginPass(RenderTarget& destination, RenderTarget& source)
@@ -119,15 +112,6 @@ void drawBrightPass(float t)
     checkGl("the bright pass");
     glFlush();
     destination.endDrawing();
-}
-
-void glowBrightConstant(float t, float rgba[4])
-{
-    const float w = twoPi * t;   // radians
-    rgba[0] = cycle(std::sin(static_cast<double>(w * 0.025f)));
-    rgba[1] = cycle(std::sin(static_cast<double>(w * 0.016666668f)));
-    rgba[2] = cycle(std::sin(static_cast<double>(w * 0.033333335f)));
-    rgba[3] = cycle(std::cos(static_cast<double>(w * 0.05f)));
 }
 
 void drawGlowBlurPass()

@@ -10,23 +10,6 @@
 
 #include <GL/glew.h>
 
-const char* const titleText = "Pellum Christmas 2004";
-const char* const textLines[9] = {
-    "This is not what our christmas is about",
-    "Our christmas is about hot weather",
-    "It's about cold beer",
-    "It's about good cricket",
-    "Not some old scandinavian guy\nwith a sled and a weight problem",
-    "So here's what you do this december:",
-    "Go get yourself a beer",
-    "Put on the commentary team",
-    "and have yourself a\n good Australian christmas.",
-};
-const Vec2 textPositions[10] = {
-    {20, 365}, {90, 230}, {120, 140}, {100, 100}, {40, 140},
-    {150, 240}, {120, 90}, {40, 140}, {40, 190}, {40, 240},
-};
-
 namespace {
 
 constexpr float textScale = 2.0f;   // one text unit is two window pixels

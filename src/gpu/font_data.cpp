@@ -5,7 +5,7 @@
 //     Copyright (c) 2011, Igino Marini. (www.ikern.com|mail@iginomarini.com),
 //     with Reserved Font Name Kaushan Script.
 // It is licensed under the SIL Open Font License, Version 1.1 (tools/fontgen/OFL.txt).
-#include "gpu/bitmap_font.h"
+#include "gpu/font_layout.h"
 
 const int32_t fontCharMap[128] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

@@ -140,7 +140,7 @@ bool writeSource(const char* path, const char* fontName, const std::string& copy
                  "// from %s at %g px; do not edit, rerun the generator.\n"
                  "// The typeface:\n//     %s\n"
                  "// It is licensed under the SIL Open Font License, Version 1.1 (tools/fontgen/OFL.txt).\n"
-                 "#include \"gpu/bitmap_font.h\"\n\n",
+                 "#include \"gpu/font_layout.h\"\n\n",
                  fontName, pixelSize, copyright.c_str());
 
     int charMap[128];

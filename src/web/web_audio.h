@@ -1,0 +1,21 @@
+// WebAudio: the show's music through the browser's Web Audio API. The file is fetched and
+// decoded by the browser ahead of time (decodeAudioData); play starts it once, at 75 % volume,
+// and the position follows what is heard: the AudioContext's time since the start less its
+// output latency, in whole milliseconds, never going backwards and running on past the end.
+#pragma once
+
+namespace WebAudio {
+
+// Starts fetching and decoding the music; no sound and no user gesture needed yet.
+void load(const char* url);
+// True once decoded; failed() once the fetch or the decoding gave up.
+bool ready();
+bool failed();
+// From a user gesture: starts the music from its beginning (again, after stop).
+void play();
+void stop();
+// Heard position in milliseconds, 0 before play; left and right levels in [0, 1]: the
+// loudest sample, after the volume, of the 256-frame block being heard.
+void query(float* positionMs, float* left, float* right);
+
+}

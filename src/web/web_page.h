@@ -1,0 +1,21 @@
+// WebPage: the canvas, its WebGL 1 context, the keys and the page around the show. The page
+// (index.html) asks the question, goes full screen and shows the end; this module tells it
+// what state the show is in and hears Escape and the leaving of full screen.
+#pragma once
+
+namespace WebPage {
+
+enum class ShowState { Ready = 0, Running = 1, Over = 2, Failed = 3 };
+
+// A WebGL 1 context on the 1024 × 768 canvas, made current. keepPicture keeps the drawing
+// buffer after it is shown (for stills). False, with one line on stderr, without WebGL.
+bool createContext(bool keepPicture);
+// Escape pressed, or full screen left, since the show started running.
+bool quitRequested();
+void clearQuit();
+void tellState(ShowState state);
+// Lets the page time the frames it shows.
+void tellFrameDrawn();
+void setTitle(const char* title);
+
+}

@@ -1,0 +1,153 @@
+// Web show: the web build's entry and frame loop, joining the page, the browser's music and
+// images, the shared timeline and the WebGL renderer. Without arguments the page waits for its
+// start button; with a frame number and a rate (index.html?frame=N&fps=R) it draws frame N of
+// a stepped run, as the desktop capture would, and leaves it on the canvas.
+#include "app/frame_rate.h"
+#include "app/timeline.h"
+#include "audio/level_meter.h"
+#include "web/web_audio.h"
+#include "web/web_clock.h"
+#include "web/web_images.h"
+#include "web/web_page.h"
+#include "webgl/renderer.h"
+#include "webgl/sheet_state.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+enum class Phase { Loading, Waiting, Running, Over };
+
+struct {
+    Phase phase = Phase::Loading;
+    bool stepped = false;
+    int64_t targetFrame = 0;
+    FrameRate rate;
+} state;
+
+bool parseFrameIndex(const char* text, int64_t* index)
+{
+    if (!text || *text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 10000000)
+        return false;
+    *index = value;
+    return true;
+}
+
+// Frames before the target run for the sheet's per-frame state only; the target is drawn.
+void drawSteppedFrame()
+{
+    WebPage::tellState(WebPage::ShowState::Running);
+    for (int64_t index = 0; index <= state.targetFrame; ++index) {
+        WebRenderer::setPassesDrawn(index == state.targetFrame);
+        WebClock::setSteppedPosition(framePositionMs(index, state.rate));
+        LevelMeter::update();
+        if (!Timeline::frame())
+            break;
+    }
+    WebRenderer::setPassesDrawn(true);
+    WebPage::setTitle(("done " + std::to_string(state.targetFrame)).c_str());
+    state.phase = Phase::Over;
+}
+
+void endShow()
+{
+    WebAudio::stop();
+    state.phase = Phase::Over;
+    WebPage::tellState(WebPage::ShowState::Over);
+}
+
+void finishLoading()
+{
+    if (WebImages::failed() || (!state.stepped && WebAudio::failed())) {
+        state.phase = Phase::Over;
+        WebPage::tellState(WebPage::ShowState::Failed);
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready()))
+        return;
+    if (state.stepped) {
+        drawSteppedFrame();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    state.phase = Phase::Waiting;
+    WebPage::tellState(WebPage::ShowState::Ready);
+}
+
+void frame()
+{
+    switch (state.phase) {
+    case Phase::Loading:
+        finishLoading();
+        return;
+    case Phase::Waiting:
+    case Phase::Over:
+        return;
+    case Phase::Running:
+        if (WebPage::quitRequested()) {
+            endShow();
+            return;
+        }
+        LevelMeter::update();
+        if (!Timeline::frame()) {
+            endShow();
+            return;
+        }
+        WebPage::tellFrameDrawn();
+        return;
+    }
+}
+
+}
+
+// Called by the page from the click on either start button (a user gesture, which the browser
+// asks for before it plays sound), and again to play the show once more.
+extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
+{
+    if (state.phase != Phase::Waiting && state.phase != Phase::Over)
+        return;
+    if (state.stepped)
+        return;
+    resetSheetComposite();
+    LevelMeter::init();
+    WebPage::clearQuit();
+    WebClock::followMusic();
+    WebAudio::play();
+    state.phase = Phase::Running;
+    WebPage::tellState(WebPage::ShowState::Running);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3) {
+        state.stepped = parseFrameIndex(argv[1], &state.targetFrame) && parseFrameRate(argv[2], &state.rate);
+        if (!state.stepped) {
+            std::fprintf(stderr, "pellum: frame=%s&fps=%s is not a frame number and a rate\n", argv[1], argv[2]);
+            WebPage::tellState(WebPage::ShowState::Failed);
+            return 1;
+        }
+    }
+    if (!WebPage::createContext(state.stepped) || !WebRenderer::create()) {
+        WebPage::tellState(WebPage::ShowState::Failed);
+        return 1;
+    }
+    LevelMeter::init();
+    WebImages::load(webResources.surfaceTextures[0], "data/txr1.jpg");
+    WebImages::load(webResources.surfaceTextures[1], "data/txr3.jpg");
+    WebImages::load(webResources.logoTexture, "data/santa4.png");
+    if (!state.stepped)
+        WebAudio::load("data/chicken-surplus.ogg");
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

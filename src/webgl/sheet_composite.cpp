@@ -1,0 +1,100 @@
+// Sheet composite on WebGL: the scene and glow off-screen, then the swinging sheet drawn four
+// times into the canvas, three additive layers and the logo, as on the desktop. The sheet is
+// tessellated once per frame and kept in the stream buffer for the four draws.
+#include "effects/sheet_composite.h"
+
+#include "effects/glow_chain.h"
+#include "effects/scene_pass.h"
+#include "effects/sheet_motion.h"
+#include "webgl/renderer.h"
+#include "webgl/sheet_state.h"
+
+#include <vector>
+
+namespace {
+
+// Accumulators advance once per call, so their pace follows the frame rate.
+struct {
+    float sheetAmplitude = 0.0f;
+    float logoPhase = 0.0f;
+    std::vector<BezierVertex> tessellated;
+    std::vector<TexturedVertex> vertices;
+} state;
+
+void drawLayer(const Mat4& mvp, float fade)
+{
+    const float colour[4] = {fade, fade, fade, fade};
+    WebRenderer::useProgram(webResources.modulate, mvp, colour);
+    WebRenderer::drawSheet();
+}
+
+}
+
+void drawSheetComposite(float time)
+{
+    const bool drawn = WebRenderer::passesDrawn();
+    const WebResources& r = webResources;
+    if (drawn) {
+        r.sceneTarget.beginDrawing();
+        drawScenePass(time);
+        r.sceneTarget.endDrawing();
+    }
+    drawGlowChain(time);
+
+    BezierPatch patch = sheetRestGrid();
+    state.sheetAmplitude = nextSheetAmplitude(state.sheetAmplitude);
+    swingSheetPoints(patch, time, state.sheetAmplitude);
+    const float fade = sheetFade(time);
+    state.logoPhase = nextLogoPhase(state.logoPhase, time);
+    if (!drawn)
+        return;
+
+    using WebRenderer::sheetColumns;
+    using WebRenderer::sheetStrips;
+    tessellateBezierPatch(patch, sheetColumns, sheetStrips, state.tessellated);
+    state.vertices.clear();
+    for (const BezierVertex& v : state.tessellated)
+        state.vertices.push_back(TexturedVertex{v.position.x, v.position.y, v.position.z, v.s, v.t});
+
+    // The eye is on the negative z side, so the sheet's u runs left to right on screen.
+    const double eye[3] = {0.0, 0.0, -4.125}, centre[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 1.0, 0.0};
+    const Mat4 mvp = multiply(perspectiveMatrix(40.0, 1.3333334f, 0.5, 1024.0), lookAtMatrix(eye, centre, up));
+    glViewport(0, 0, 1024, 768);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // The desktop's window context has culling on here (the text drawing of every earlier
+    // frame leaves it on), so a part of the sheet folded away from the viewer is not drawn.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    WebRenderer::uploadSheet(state.vertices.data(), static_cast<int>(state.vertices.size()));
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    r.sceneTarget.bindAsTexture(0, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    drawLayer(mvp, fade);
+    r.targets256[0].bindAsTexture(0, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    drawLayer(mvp, fade);
+    r.glow128.bindAsTexture(0, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    drawLayer(mvp, fade);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.logoTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const float logoColour[4] = {fade, fade, fade, sheetLogoAlpha(state.logoPhase) * fade};
+    WebRenderer::useProgram(r.modulate, mvp, logoColour);
+    WebRenderer::drawSheet();
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void resetSheetComposite()
+{
+    state.sheetAmplitude = 0.0f;
+    state.logoPhase = 0.0f;
+}
