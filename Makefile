@@ -1,17 +1,20 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
-# every test (the normal build, then the AddressSanitizer + UBSan build).
+# every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
+# headless Chromium). `make web` builds the browser version into build-web/, `make web-serve`
+# serves it at http://127.0.0.1:8000/.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 # Tests that need GL or a window run under Xvfb when there is no display.
 XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
-.PHONY: run test deps build build-sanitize check check-sanitize clean
+.PHONY: run test deps build build-sanitize check check-sanitize clean web web-deps web-serve web-check
 
 run: build
 	./$(BUILD)/pellum $(ARGS)
 
-test: check check-sanitize
+test: check check-sanitize web-check
 
 deps:
 	@scripts/install-deps.sh
@@ -33,5 +36,19 @@ check-sanitize: build-sanitize
 	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE slow
 
+# The web build has its own Makefile (em++ has no use for the desktop's CMake libraries).
+web: web-deps
+	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS)
+
+web-deps:
+	@scripts/install-deps.sh --web
+
+web-serve: web
+	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+
+# Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/.
+web-check: web
+	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 set(violations "")
-foreach(module ${pellum_modules})
+foreach(module ${pellum_modules} ${pellum_web_modules})
   set(allowed ${module} ${pellum_uses_${module}})
   file(GLOB files ${SOURCE_DIR}/src/${module}/*.h ${SOURCE_DIR}/src/${module}/*.cpp)
   foreach(path ${files})

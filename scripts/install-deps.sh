@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: scripts/install-deps.sh [--tools]   (--tools adds what tools/ needs to regenerate data/)
+# Usage: scripts/install-deps.sh [--tools] [--web]   (--tools adds what tools/ needs to regenerate
+# data/; --web adds the compiler and the browser of the web build and its test)
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,19 @@ packages=(
   xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils
   vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3
 )
-if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript
-             python3-numpy python3-cairo)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tools)
+      packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript
+                 python3-numpy python3-cairo) ;;
+    --web)
+      # node-acorn: the JavaScript parser emscripten's optimiser loads.
+      packages+=(emscripten node-acorn chromium) ;;
+    *)
+      echo "install-deps.sh: unknown option $option" >&2
+      exit 1 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

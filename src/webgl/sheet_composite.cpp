@@ -6,6 +6,7 @@
 #include "effects/glow_chain.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_motion.h"
+#include "effects/show_constants.h"
 #include "webgl/renderer.h"
 #include "webgl/sheet_state.h"
 
@@ -59,7 +60,7 @@ void drawSheetComposite(float time)
     // The eye is on the negative z side, so the sheet's u runs left to right on screen.
     const double eye[3] = {0.0, 0.0, -4.125}, centre[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 1.0, 0.0};
     const Mat4 mvp = multiply(perspectiveMatrix(40.0, 1.3333334f, 0.5, 1024.0), lookAtMatrix(eye, centre, up));
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     // The desktop's window context has culling on here (the text drawing of every earlier

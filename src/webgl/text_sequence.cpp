@@ -2,6 +2,7 @@
 // with the alpha atlas, twice the font's size, in top-down screen units.
 #include "effects/text_sequence.h"
 
+#include "effects/show_constants.h"
 #include "effects/text_slots.h"
 #include "gpu/font_layout.h"
 #include "webgl/renderer.h"
@@ -40,7 +41,7 @@ void drawTextSequence(float time, float startTime)
     if (!chooseTextSlot(time - startTime, &slot))
         return;
 
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -49,7 +50,7 @@ void drawTextSequence(float time, float startTime)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, webResources.fontTexture);
 
-    Mat4 mvp = orthoMatrix(0.0, 1024.0, 768.0, 0.0, -1.0, 1.0);
+    Mat4 mvp = orthoMatrix(0.0, windowWidth, windowHeight, 0.0, -1.0, 1.0);
     scale(mvp, textScale, textScale, textScale);
     drawNumberedText(mvp, slot.outgoing, 1.0f - slot.t);
     drawNumberedText(mvp, slot.incoming, slot.t);
