@@ -64,6 +64,19 @@ void main() {
 }
 )";
 
+// The sheet's three additive layers in one draw: with GL_ONE, GL_ONE blending onto black the
+// framebuffer holds the clamped sum either way.
+const char* const layersFragmentShader = R"(
+uniform sampler2D image;
+uniform sampler2D surface1;
+uniform sampler2D layer2;
+uniform vec4 colour;
+varying vec2 uv;
+void main() {
+    gl_FragColor = (texture2D(image, uv) + texture2D(surface1, uv) + texture2D(layer2, uv)) * colour;
+}
+)";
+
 // The combiner's RGB is texel − constant clamped at 0; its alpha stays texel × primary alpha.
 const char* const brightFragmentShader = R"(
 uniform sampler2D image;
@@ -135,6 +148,7 @@ bool buildProgram(ShaderProgram& program, const char* vertexSource, const char* 
     glUniform1i(glGetUniformLocation(program.id, "image"), 0);
     glUniform1i(glGetUniformLocation(program.id, "surface0"), 0);
     glUniform1i(glGetUniformLocation(program.id, "surface1"), 1);
+    glUniform1i(glGetUniformLocation(program.id, "layer2"), 2);
     return true;
 }
 
@@ -272,7 +286,8 @@ bool create()
     if (!buildProgram(r.scene, sceneVertexShader, sceneFragmentShader) ||
         !buildProgram(r.modulate, texturedVertexShader, modulateFragmentShader) ||
         !buildProgram(r.bright, texturedVertexShader, brightFragmentShader) ||
-        !buildProgram(r.text, texturedVertexShader, textFragmentShader))
+        !buildProgram(r.text, texturedVertexShader, textFragmentShader) ||
+        !buildProgram(r.layers, texturedVertexShader, layersFragmentShader))
         return fail("shader programs");
     if (!uploadTorus(r))
         return fail("torus mesh");
@@ -304,6 +319,7 @@ void release()
     releaseProgram(r.modulate);
     releaseProgram(r.bright);
     releaseProgram(r.text);
+    releaseProgram(r.layers);
     r.surfaceTextures[0] = r.surfaceTextures[1] = r.logoTexture = r.fontTexture = 0;
     r.torusVertices = r.torusIndices = r.streamVertices = r.quadIndices = r.sheetIndices = 0;
     r.torusIndexCount = r.sheetIndexCount = 0;

@@ -41,6 +41,7 @@ struct WebResources {
     ShaderProgram modulate;     // texture × colour
     ShaderProgram bright;       // texture − constant, clamped at 0
     ShaderProgram text;         // colour with alpha × the atlas's alpha
+    ShaderProgram layers;       // three textures added, × colour
 };
 
 extern WebResources webResources;

@@ -1,6 +1,6 @@
-// Sheet composite on WebGL: the scene and glow off-screen, then the swinging sheet drawn four
-// times into the canvas, three additive layers and the logo, as on the desktop. The sheet is
-// tessellated once per frame and kept in the stream buffer for the four draws.
+// Sheet composite on WebGL: the scene and glow off-screen, then the swinging sheet drawn into
+// the canvas with the three additive layers (in one draw) and the logo, as on the desktop. The
+// sheet is tessellated once per frame and kept in the stream buffer for both draws.
 #include "effects/sheet_composite.h"
 
 #include "effects/glow_chain.h"
@@ -22,12 +22,6 @@ struct {
     std::vector<TexturedVertex> vertices;
 } state;
 
-void drawLayer(const Mat4& mvp, float fade)
-{
-    const float colour[4] = {fade, fade, fade, fade};
-    WebRenderer::useProgram(webResources.modulate, mvp, colour);
-    WebRenderer::drawSheet();
-}
 
 }
 
@@ -73,20 +67,28 @@ void drawSheetComposite(float time)
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     r.sceneTarget.bindAsTexture(0, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    drawLayer(mvp, fade);
-    r.targets256[0].bindAsTexture(0, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    drawLayer(mvp, fade);
-    r.glow128.bindAsTexture(0, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    drawLayer(mvp, fade);
+    r.targets256[0].bindAsTexture(1, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    r.glow128.bindAsTexture(2, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    const float layerColour[4] = {fade, fade, fade, fade};
+    WebRenderer::useProgram(r.layers, mvp, layerColour);
+    WebRenderer::drawSheet();
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // With alpha 0 the logo layer leaves every pixel as it is: skipped, as it is for most of
+    // the show, to spare a software renderer a full-size draw.
+    const float logoColour[4] = {fade, fade, fade, sheetLogoAlpha(state.logoPhase) * fade};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.logoTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const float logoColour[4] = {fade, fade, fade, sheetLogoAlpha(state.logoPhase) * fade};
-    WebRenderer::useProgram(r.modulate, mvp, logoColour);
-    WebRenderer::drawSheet();
+    if (logoColour[3] > 0.0f) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        WebRenderer::useProgram(r.modulate, mvp, logoColour);
+        WebRenderer::drawSheet();
+    }
 
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_CULL_FACE);
