@@ -131,9 +131,3 @@ void scale(Mat4& m, float x, float y, float z)
     s.m[10] = z;
     m = multiply(m, s);
 }
-
-void transformPoint(const Mat4& m, float x, float y, float z, float out[4])
-{
-    for (int row = 0; row < 4; ++row)
-        out[row] = m.m[row] * x + m.m[4 + row] * y + m.m[8 + row] * z + m.m[12 + row];
-}

@@ -23,6 +23,3 @@ void translate(Mat4& m, float x, float y, float z);
 // `angle` in degrees about the axis (x, y, z), which need not be unit length.
 void rotate(Mat4& m, float angle, float x, float y, float z);
 void scale(Mat4& m, float x, float y, float z);
-
-// The point (x, y, z, 1) through m, as clip coordinates.
-void transformPoint(const Mat4& m, float x, float y, float z, float out[4]);
