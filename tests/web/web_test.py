@@ -167,6 +167,36 @@ def test_escape_ends_show(page, base, out):
     return f"the show ended at {stopped} ms and offers to play again"
 
 
+def test_play_again_restarts_show(page, base, out):
+    # Follows the Escape test: the end is shown. This time full screen is asked for.
+    click(page, "again")
+    page.wait_for(panel_shown("question"), 5, "the question again")
+    click(page, "fullscreen")
+    page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame of the second show")
+    restart = page.evaluate("Module.pellumAudio.lastMs")
+    assert restart < 1500, f"the second show starts at {restart} ms, not from the beginning"
+    page.wait_for("Module.pellumAudio.lastMs > 1000", 10, "the second show's clock")
+    fullscreen = page.evaluate("document.fullscreenElement !== null")
+    for kind in ("rawKeyDown", "keyUp"):
+        page.command("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                     windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+    page.wait_for(panel_shown("end"), 5, "the end of the second show")
+    page.wait_for("document.fullscreenElement === null", 5, "leaving full screen")
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    return f"restarted at {restart} ms (full screen: {fullscreen}), ended by Escape again"
+
+
+def test_bad_stepped_parameters_fail_cleanly(page, base, out):
+    for query in ("frame=abc&fps=60", "frame=10&fps=0", "frame=-5&fps=60"):
+        open_page(page, base + "index.html?" + query)
+        page.wait_for(panel_shown("failed") + " || document.title.startsWith('done')", 10, query)
+        assert not page.evaluate("document.title.startsWith('done')"), f"{query}: drew a frame"
+        errors = console_errors(page)
+        assert len(errors) == 1 and "pellum:" in errors[0], f"{query}: errors {errors}"
+    return "each refused with one line"
+
+
 def main():
     build, golden, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
@@ -183,6 +213,8 @@ def main():
         (test_stepped_frames_match_golden, (golden,)),
         (test_click_starts_show_and_clock_advances, ()),
         (test_escape_ends_show, ()),
+        (test_play_again_restarts_show, ()),
+        (test_bad_stepped_parameters_fail_cleanly, ()),
     ]
     passed = failed = 0
     try:
