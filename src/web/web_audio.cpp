@@ -78,6 +78,7 @@ EM_JS(void, musicQuery, (float* positionMs, float* left, float* right), {
         }
         if (buffer.numberOfChannels == 1) levels[1] = levels[0];
     }
+    if (audio) audio.levels = levels;
     HEAPF32[positionMs >> 2] = audio ? audio.lastMs : 0;
     HEAPF32[left >> 2] = levels[0];
     HEAPF32[right >> 2] = levels[1];

@@ -141,13 +141,18 @@ def test_click_starts_show_and_clock_advances(page, base, out):
     click(page, "window")
     first_frame_ms = page.wait_for("window.pellumPage.firstFrameMs", 10, "the first frame after the click")
     early = page.evaluate("Module.pellumAudio.lastMs")
-    time.sleep(3.0)
+    loudest = 0.0
+    for _ in range(30):   # three seconds
+        time.sleep(0.1)
+        loudest = max(loudest, *page.evaluate("Module.pellumAudio.levels || [0, 0]"))
     late = page.evaluate("Module.pellumAudio.lastMs")
     assert late >= early + 2000, f"the clock went from {early} ms to only {late} ms in 3 s"
     assert not page.evaluate(panel_shown("question")), "the question is still shown"
+    assert 0.0 < loudest <= 1.0, f"the level meter read {loudest} at its loudest"
     median = page.evaluate("window.pellumPage.medianFrameMs()")
     frames = page.evaluate("window.pellumPage.frameMs.length")
     return (f"first frame {first_frame_ms:.0f} ms after the click; clock {early} -> {late} ms in 3 s; "
+            f"loudest level {loudest:.2f}; "
             f"median frame time {median:.1f} ms over {frames} frames")
 
 
