@@ -13,7 +13,7 @@ set(pellum_uses_app platform audio geometry gpu effects)
 # the WebGL renderer implements the effect functions, the web layer joins it to the browser.
 set(pellum_web_modules webgl web)
 set(pellum_uses_webgl effects gpu geometry)
-set(pellum_uses_web app audio effects webgl)
+set(pellum_uses_web app audio webgl)
 
 # SDL is a platform dependency: only these modules may include its headers.
 set(pellum_sdl_modules platform audio)

@@ -51,7 +51,7 @@ bool createContext(bool keepPicture)
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;   // the picture is opaque, whatever its alpha channel holds
-    attributes.depth = EM_TRUE;
+    attributes.depth = EM_FALSE;   // only the scene target tests depth; it has its own buffer
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.preserveDrawingBuffer = keepPicture ? EM_TRUE : EM_FALSE;
