@@ -8,7 +8,6 @@
 
 #include <GL/glew.h>
 
-
 namespace {
 
 // Clears the destination, projects one unit per pixel and binds the source on unit 0.
