@@ -20,12 +20,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels whose colour differs by more than
-# 8 % (ImageMagick's fuzz distance). Measured on SwiftShader against llvmpipe: 0, 528 and 531 of
-# 786432 pixels at 2.5, 20 and 45 s, from the filtering of the two software renderers. The
-# limit leaves room for other SwiftShader versions while staying far under 1 % (7864).
+# 8 % (ImageMagick's fuzz distance). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531,
+# 518 and 512 of 786432 pixels, from the filtering of the two software renderers. The limit
+# leaves room for other SwiftShader versions while staying far under 1 % (7864).
 GOLDEN_FUZZ = "8%"
 MAX_DIFFERING_PIXELS = 2000
-STEPPED_FRAMES = [150, 1200, 2700]   # 2.5, 20 and 45 s at 60 fps
+STEPPED_FRAMES = [150, 450, 1200, 2700, 4200, 5580]   # 2.5, 7.5, 20, 45, 70 and 93 s at 60 fps
 
 CHROMIUM_FLAGS = [
     "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
