@@ -13,6 +13,7 @@ constexpr const char* canvasSelector = "#canvas";
 
 struct {
     bool quit = false;
+    bool contextLost = false;
 } state;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*)
@@ -29,6 +30,12 @@ EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* event, vo
     if (!event->isFullscreen)
         state.quit = true;
     return EM_FALSE;
+}
+
+EM_BOOL onContextLost(int, const void*, void*)
+{
+    state.contextLost = true;
+    return EM_TRUE;
 }
 
 EM_JS(void, pageState, (int showState), {
@@ -66,10 +73,13 @@ bool createContext(bool keepPicture)
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                              onFullscreenChange);
+    emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_TRUE, onContextLost);
     return true;
 }
 
 bool quitRequested() { return state.quit; }
+
+bool contextLost() { return state.contextLost; }
 
 void clearQuit() { state.quit = false; }
 

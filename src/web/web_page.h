@@ -12,6 +12,8 @@ enum class ShowState { Ready = 0, Running = 1, Over = 2, Failed = 3 };
 bool createContext(bool keepPicture);
 // Escape pressed, or full screen left, since the show started running.
 bool quitRequested();
+// The browser took the WebGL context away (a GPU reset, too many contexts); it stays lost.
+bool contextLost();
 void clearQuit();
 void tellState(ShowState state);
 // Lets the page time the frames it shows.

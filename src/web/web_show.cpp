@@ -85,8 +85,21 @@ void finishLoading()
     WebPage::tellState(WebPage::ShowState::Ready);
 }
 
+// Without its context nothing can be drawn again: the show ends and the page says it cannot run.
+void loseShow()
+{
+    WebAudio::stop();
+    state.phase = Phase::Over;
+    WebPage::tellState(WebPage::ShowState::Failed);
+    emscripten_cancel_main_loop();
+}
+
 void frame()
 {
+    if (WebPage::contextLost()) {
+        loseShow();
+        return;
+    }
     switch (state.phase) {
     case Phase::Loading:
         finishLoading();

@@ -193,6 +193,20 @@ def test_play_again_restarts_show(page, base, out):
     return f"restarted at {restart} ms (full screen: {fullscreen}), ended by Escape again"
 
 
+def test_lost_context_ends_show(page, base, out):
+    open_page(page, base + "index.html")
+    page.wait_for(panel_shown("question"), 30, "the start question")
+    click(page, "window")
+    page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame")
+    page.evaluate("document.getElementById('canvas').getContext('webgl')"
+                  ".getExtension('WEBGL_lose_context').loseContext()")
+    page.wait_for(panel_shown("failed"), 5, "the failure notice after the context was lost")
+    assert not page.evaluate("Module.pellumAudio.playing"), "the music plays on"
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    return "the show stops and the page says it cannot run"
+
+
 def test_bad_stepped_parameters_fail_cleanly(page, base, out):
     for query in ("frame=abc&fps=60", "frame=10&fps=0", "frame=-5&fps=60"):
         open_page(page, base + "index.html?" + query)
@@ -220,6 +234,7 @@ def main():
         (test_click_starts_show_and_clock_advances, ()),
         (test_escape_ends_show, ()),
         (test_play_again_restarts_show, ()),
+        (test_lost_context_ends_show, ()),
         (test_bad_stepped_parameters_fail_cleanly, ()),
     ]
     passed = failed = 0
