@@ -52,11 +52,11 @@ def serve(directory):
     return server
 
 
-def start_chromium(profile):
+def start_chromium(profile, extra_flags=()):
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
     if not browser:
         raise RuntimeError("chromium is not installed (scripts/install-deps.sh --web)")
-    process = subprocess.Popen([browser, *CHROMIUM_FLAGS, f"--user-data-dir={profile}", "about:blank"],
+    process = subprocess.Popen([browser, *CHROMIUM_FLAGS, *extra_flags, f"--user-data-dir={profile}", "about:blank"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     port_file = os.path.join(profile, "DevToolsActivePort")
     deadline = time.monotonic() + 30
@@ -217,6 +217,26 @@ def test_bad_stepped_parameters_fail_cleanly(page, base, out):
     return "each refused with one line"
 
 
+def test_browser_without_webgl_is_told(page, base, out):
+    # A browser of its own, with WebGL switched off.
+    profile = tempfile.mkdtemp(prefix="pellum-chromium-")
+    process, own_page = start_chromium(profile, ["--disable-webgl"])
+    try:
+        own_page.command("Runtime.enable")
+        own_page.command("Log.enable")
+        own_page.command("Page.enable")
+        open_page(own_page, base + "index.html")
+        own_page.wait_for(panel_shown("failed"), 30, "the failure notice")
+        errors = console_errors(own_page)
+        assert len(errors) == 1 and "WebGL" in errors[0], f"errors {errors}"
+    finally:
+        own_page.close()
+        process.terminate()
+        process.wait(timeout=10)
+        shutil.rmtree(profile, ignore_errors=True)
+    return errors[0]
+
+
 def main():
     build, golden, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
@@ -236,6 +256,7 @@ def main():
         (test_play_again_restarts_show, ()),
         (test_lost_context_ends_show, ()),
         (test_bad_stepped_parameters_fail_cleanly, ()),
+        (test_browser_without_webgl_is_told, ()),
     ]
     passed = failed = 0
     try:
