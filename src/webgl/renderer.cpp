@@ -46,56 +46,56 @@ void main() {
 )";
 
 const char* const sceneFragmentShader = R"(
-uniform sampler2D surface0;
-uniform sampler2D surface1;
+uniform sampler2D unit0;
+uniform sampler2D unit1;
 uniform vec4 colour;
 varying vec2 uv;
 void main() {
-    gl_FragColor = colour * texture2D(surface0, uv) * texture2D(surface1, uv);
+    gl_FragColor = colour * texture2D(unit0, uv) * texture2D(unit1, uv);
 }
 )";
 
 const char* const modulateFragmentShader = R"(
-uniform sampler2D image;
+uniform sampler2D unit0;
 uniform vec4 colour;
 varying vec2 uv;
 void main() {
-    gl_FragColor = texture2D(image, uv) * colour;
+    gl_FragColor = texture2D(unit0, uv) * colour;
 }
 )";
 
 // The sheet's three additive layers in one draw: with GL_ONE, GL_ONE blending onto black the
 // framebuffer holds the clamped sum either way.
 const char* const layersFragmentShader = R"(
-uniform sampler2D image;
-uniform sampler2D surface1;
-uniform sampler2D layer2;
+uniform sampler2D unit0;
+uniform sampler2D unit1;
+uniform sampler2D unit2;
 uniform vec4 colour;
 varying vec2 uv;
 void main() {
-    gl_FragColor = (texture2D(image, uv) + texture2D(surface1, uv) + texture2D(layer2, uv)) * colour;
+    gl_FragColor = (texture2D(unit0, uv) + texture2D(unit1, uv) + texture2D(unit2, uv)) * colour;
 }
 )";
 
 // The combiner's RGB is texel − constant clamped at 0; its alpha stays texel × primary alpha.
 const char* const brightFragmentShader = R"(
-uniform sampler2D image;
+uniform sampler2D unit0;
 uniform vec4 colour;
 uniform vec4 constant;
 varying vec2 uv;
 void main() {
-    vec4 texel = texture2D(image, uv);
+    vec4 texel = texture2D(unit0, uv);
     gl_FragColor = vec4(max(texel.rgb - constant.rgb, 0.0), texel.a * colour.a);
 }
 )";
 
 // An alpha texture reads (0, 0, 0, a): modulating keeps the colour and scales its alpha.
 const char* const textFragmentShader = R"(
-uniform sampler2D image;
+uniform sampler2D unit0;
 uniform vec4 colour;
 varying vec2 uv;
 void main() {
-    gl_FragColor = vec4(colour.rgb, colour.a * texture2D(image, uv).a);
+    gl_FragColor = vec4(colour.rgb, colour.a * texture2D(unit0, uv).a);
 }
 )";
 
@@ -144,11 +144,10 @@ bool buildProgram(ShaderProgram& program, const char* vertexSource, const char* 
     program.colour = glGetUniformLocation(program.id, "colour");
     program.constant = glGetUniformLocation(program.id, "constant");
     glUseProgram(program.id);
-    // Samplers read units 0 and 1 in the order the passes bind them.
-    glUniform1i(glGetUniformLocation(program.id, "image"), 0);
-    glUniform1i(glGetUniformLocation(program.id, "surface0"), 0);
-    glUniform1i(glGetUniformLocation(program.id, "surface1"), 1);
-    glUniform1i(glGetUniformLocation(program.id, "layer2"), 2);
+    // Sampler unitN reads texture unit N; a program without it ignores the call.
+    glUniform1i(glGetUniformLocation(program.id, "unit0"), 0);
+    glUniform1i(glGetUniformLocation(program.id, "unit1"), 1);
+    glUniform1i(glGetUniformLocation(program.id, "unit2"), 2);
     return true;
 }
 
