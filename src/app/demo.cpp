@@ -8,11 +8,47 @@
 #include "effects/show_constants.h"
 #include "gpu/show_resources.h"
 #include "platform/gl_window.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
+
+#include <string>
 
 namespace {
 
 constexpr int musicVolumePercent = 75;
+
+bool startSound(MusicOutput music, std::string* error)
+{
+    std::string why = "SDL is older than 2.0.7";
+    switch (music) {
+    case MusicOutput::Offline:
+        if (MusicStream::initOffline())
+            return true;
+        break;
+    case MusicOutput::Silent:
+        if (MusicStream::initSilent())
+            return true;
+        break;
+    case MusicOutput::Device:
+        if (MusicStream::init(&why))
+            return true;
+        *error = "no sound device could be opened (" + why + "); run with --no-sound to watch without music";
+        return false;
+    }
+    *error = "the sound layer could not start (" + why + ")";
+    return false;
+}
+
+// Once, when the sound device goes away mid-show and the clock carries on by itself.
+void reportLostDevice(bool* reported)
+{
+    const int lostAtMs = MusicStream::deviceLostAtMs();
+    if (*reported || lostAtMs < 0)
+        return;
+    Log::info("Sound device lost at %d.%03d s; the show goes on in real time without music",
+              lostAtMs / 1000, lostAtMs % 1000);
+    *reported = true;
+}
 
 bool wantsFullScreen(ScreenChoice screen)
 {
@@ -28,15 +64,22 @@ bool wantsFullScreen(ScreenChoice screen)
 
 namespace Demo {
 
-bool init(ScreenChoice screen, MusicOutput music)
+bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error)
 {
-    if (!GLWindow::create(windowWidth, windowHeight, wantsFullScreen(screen)))
+    std::string why;
+    if (!GLWindow::create(windowWidth, windowHeight, wantsFullScreen(screen), &why)) {
+        *error = "no OpenGL window could be opened: " + why;
         return false;
-    const bool musicStarted = music == MusicOutput::Device ? MusicStream::init() : MusicStream::initOffline();
-    if (!musicStarted || !MusicStream::open("data/chicken-surplus.ogg"))
+    }
+    if (!startSound(music, error))
         return false;
+    const std::string musicPath = dataFolder + "/chicken-surplus.ogg";
+    if (!MusicStream::open(musicPath.c_str(), &why)) {
+        *error = musicPath + ": " + why;
+        return false;
+    }
     LevelMeter::init();
-    return createShowResources();
+    return createShowResources(dataFolder, error);
 }
 
 void startMusic()
@@ -48,9 +91,11 @@ void startMusic()
 void run()
 {
     startMusic();
+    bool lostDeviceReported = false;
     while (GLWindow::isRunning()) {
         GLWindow::pumpMessage();
         LevelMeter::update();
+        reportLostDevice(&lostDeviceReported);
         if (!Timeline::frame())
             break;   // the show is over: this frame is not presented
         GLWindow::swapBuffers();

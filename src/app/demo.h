@@ -1,6 +1,8 @@
 // Demo: the start-up and shutdown sequences of the show and its frame loop.
 #pragma once
 
+#include <string>
+
 enum class ScreenChoice {
     Ask,          // ask "Go fullscreen?" at start
     Windowed,
@@ -10,13 +12,15 @@ enum class ScreenChoice {
 enum class MusicOutput {
     Device,    // played through the sound card, which drives the clock
     Offline,   // no device: a stepped clock renders the music (captures, benchmarks)
+    Silent,    // no device: nothing is heard and the clock follows real time (--no-sound)
 };
 
 namespace Demo {
 
-// Creates the window, music, meter, textures, render targets, font and torus, in that order;
-// false at the first step that fails (the rest are not run).
-bool init(ScreenChoice screen, MusicOutput music = MusicOutput::Device);
+// Creates the window, music, meter, textures, render targets, font and torus, in that order,
+// reading the data files from dataFolder; false at the first step that fails (the rest are
+// not run), with one line for the user in `error` ("<what>: <why>").
+bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error);
 // Plays the music once from its start at the show's volume (75 %).
 void startMusic();
 // Starts the music and draws frames until the show ends or the user quits.

@@ -3,9 +3,11 @@
 // a capture) failed, 2 for an unusable command line.
 #include "app/benchmark.h"
 #include "app/capture.h"
+#include "app/data_folder.h"
 #include "app/demo.h"
 #include "app/options.h"
 #include "audio/music_stream.h"
+#include "platform/file_system.h"
 #include "platform/gl_window.h"
 
 #include <cstdio>
@@ -13,21 +15,37 @@
 
 namespace {
 
+// <prefix>/share/pellum/data, as the build was configured.
+constexpr const char* installedDataFolder = PELLUM_INSTALLED_DATA;
+
+// One line on standard error for every start-up failure: "pellum: <what>: <why>".
+int startFailed(const std::string& error)
+{
+    std::fprintf(stderr, "pellum: %s\n", error.c_str());
+    return 1;
+}
+
+bool findData(const Options& options, std::string* folder, std::string* error)
+{
+    const DataSearch search{options.dataFolder, executableFolder(), installedDataFolder};
+    return findDataFolder(search, folder, error);
+}
+
 // Captures and benchmarks draw in a window with no question asked, and need no sound card.
 int runStepped(const Options& options)
 {
     CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills};
-    std::string error;
-    if (options.mode == RunMode::Capture && !checkCaptureOutput(capture, &error)) {
-        std::fprintf(stderr, "pellum: %s\n", error.c_str());
-        return 1;
-    }
+    std::string error, dataFolder;
+    if (options.mode == RunMode::Capture && !checkCaptureOutput(capture, &error))
+        return startFailed(error);
+    if (!findData(options, &dataFolder, &error))
+        return startFailed(error);
     GLWindow::chooseOffscreenWithoutDisplay();
     GLWindow::registerClass();
     MusicStream::resetSlots();
-    if (!Demo::init(ScreenChoice::Windowed, MusicOutput::Offline)) {
+    if (!Demo::init(ScreenChoice::Windowed, MusicOutput::Offline, dataFolder, &error)) {
         Demo::shutdown();
-        return 1;
+        return startFailed(error);
     }
     GLWindow::setVsync(false);
     const int result = options.mode == RunMode::Capture ? runCapture(capture)
@@ -60,11 +78,15 @@ int main(int argc, char** argv)
         break;
     }
 
+    std::string dataFolder;
+    if (!findData(options, &dataFolder, &error))
+        return startFailed(error);
     GLWindow::registerClass();
     MusicStream::resetSlots();
-    if (!Demo::init(options.screen)) {
+    const MusicOutput music = options.noSound ? MusicOutput::Silent : MusicOutput::Device;
+    if (!Demo::init(options.screen, music, dataFolder, &error)) {
         Demo::shutdown();
-        return 1;
+        return startFailed(error);
     }
     Demo::run();
     Demo::shutdown();

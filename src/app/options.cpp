@@ -47,6 +47,7 @@ const OptionUse optionUses[] = {
     {"--windowed", RunMode::Show, false},  {"--fullscreen", RunMode::Show, false},
     {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
     {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
+    {"--no-sound", RunMode::Show, false},
 };
 
 }
@@ -109,6 +110,16 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             }
         } else if (argument == "--json") {
             options->json = true;
+        } else if (argument == "--data") {
+            if (!needsValue("a folder"))
+                return false;
+            options->dataFolder = argv[++i];
+            if (options->dataFolder.empty()) {
+                *error = "'--data' needs a folder";
+                return false;
+            }
+        } else if (argument == "--no-sound") {
+            options->noSound = true;
         } else if (argument == "--help" || argument == "-h") {
             if (!chooseMode(RunMode::Help, name))
                 return false;
@@ -138,11 +149,14 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
 
 const char* usageText()
 {
-    return "usage: pellum [--windowed | --fullscreen]\n"
-           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,...]\n"
-           "       pellum --benchmark [--frames N] [--json]\n"
+    return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--data DIR]\n"
+           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,...] [--data DIR]\n"
+           "       pellum --benchmark [--frames N] [--json] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
+           "  --no-sound         play without a sound device: silent, on a real-time clock\n"
+           "  --data DIR         read the data files from DIR (default: ./data, beside the\n"
+           "                     program, or the installed share/pellum/data)\n"
            "  --capture OUT      render the show to OUT: a .mp4 or .mkv video (needs ffmpeg) or a folder\n"
            "                     of PNG frames with music.wav; no sound device is used\n"
            "  --fps RATE         frames per second of a capture, e.g. 60 (default) or 60000/1001\n"

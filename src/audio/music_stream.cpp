@@ -31,11 +31,21 @@ void resetSlots()
     }
 }
 
-bool init()
+bool init(std::string* why)
+{
+    if (!SoundLayer::versionAccepted(SoundLayer::version())) {
+        if (why != nullptr)
+            *why = "SDL is older than 2.0.7";
+        return false;
+    }
+    return SoundLayer::init(mixRate, bufferFrames, why);
+}
+
+bool initSilent()
 {
     if (!SoundLayer::versionAccepted(SoundLayer::version()))
         return false;
-    return SoundLayer::init(mixRate, bufferFrames);
+    return SoundLayer::initSilent(mixRate, bufferFrames);
 }
 
 bool initOffline()
@@ -64,10 +74,10 @@ void renderUntil(int positionMs, std::vector<int16_t>* pcm)
     state.renderedFrames = target;
 }
 
-bool open(const char* path)
+bool open(const char* path, std::string* why)
 {
     state.channels[0] = -1;
-    state.streams[0] = SoundLayer::openStream(path);
+    state.streams[0] = SoundLayer::openStream(path, why);
     return state.streams[0] != nullptr;
 }
 
@@ -96,6 +106,11 @@ void query(float* positionMs, float* left, float* right)
         *left = 0.0f;
         *right = 0.0f;
     }
+}
+
+int deviceLostAtMs()
+{
+    return SoundLayer::deviceLostAtMs(state.streams[0]);
 }
 
 int stop()

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace MusicStream {
 
 // All eight channel numbers and stream handles become 0.
 void resetSlots();
-// Checks the sound layer's version and starts it; false when too old or no device opens.
-bool init();
+// Checks the sound layer's version and starts it; false when too old or no device opens, with
+// the reason in `why` when given.
+bool init(std::string* why = nullptr);
+// As init, for --no-sound: no device is opened, nothing is heard, and the position of the
+// playing stream follows real time. Never fails for want of a device.
+bool initSilent();
 // As init, with no audio device: nothing is heard, and the position advances only through
 // renderUntil. For rendering the show at a pace of its own.
 bool initOffline();
@@ -20,14 +25,18 @@ bool initOffline();
 void renderUntil(int positionMs, std::vector<int16_t>* pcm);
 constexpr int mixRate = 44100;   // Hz, of the output and of renderUntil's samples
 
-// Opens the file as a stream into slot 0; false (nothing logged) when it cannot be read.
-bool open(const char* path);
+// Opens the file as a stream into slot 0; false (nothing logged) when it cannot be read, with
+// what is wrong with the file in `why` when given.
+bool open(const char* path, std::string* why = nullptr);
 // Starts slot 0 once (or looped) on a free channel at volume 16 of 255.
 void play(bool loop);
 // Sets the playing channel's volume to percent × 256 / 100 (75 gives 192); the layer's result.
 int setVolumePercent(int percent);
 // Position in milliseconds and left/right levels in [0, 1]; both levels 0 when no channel plays.
 void query(float* positionMs, float* left, float* right);
+// Where the sound device was found lost (whole milliseconds); −1 while it is fine. From then
+// on the position follows real time and the levels read 0.
+int deviceLostAtMs();
 // Stops slot 0 and forgets it; the stream itself goes at closeAll.
 int stop();
 // Closes every open stream and shuts the sound layer down; harmless in every state.

@@ -3,6 +3,7 @@
 // Each field says which thread writes it; the functions below say which thread calls them.
 #pragma once
 
+#include "audio/device_watch.h"
 #include "audio/sample_ring.h"
 
 #include <atomic>
@@ -47,6 +48,7 @@ struct SoundChannel {
     bool decoding = false;
     // Caller's thread only.
     int64_t lastHeardFrames = 0;
+    DeviceWatch watch;
 };
 
 struct MixResult {

@@ -14,11 +14,14 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 struct SoundStream {
@@ -42,6 +45,8 @@ struct LayerState {
 
     bool started = false;
     bool offline = false;           // no device: renderOffline mixes
+    bool silent = false;            // no device: nothing heard, the clock follows real time
+    bool callbacksHeld = false;     // holdCallbacks(true) holds the device lock
     bool audioSubsystem = false;    // SDL's audio subsystem was started by init
     SDL_AudioDeviceID device = 0;
     bool devicePaused = true;
@@ -62,6 +67,35 @@ struct LayerState {
 };
 
 LayerState state;
+
+// Sends standard error to /dev/null while it lives (start-up only: no other thread of ours
+// writes there then).
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        saved = sink >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+        if (saved >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            ::close(sink);
+    }
+    ~QuietStderr()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
 
 // Frames still unheard when a callback returns. SDL does not report device latency, so this
 // is an estimate: the buffer just mixed, plus what the backend keeps queued ahead of it.
@@ -202,8 +236,8 @@ bool start(int mixRate, int bufferFrames, int latencyFrames)
     state.underruns.store(0);
     state.lowestFill.store(ringFrames);
     state.started = true;
-    if (state.offline)
-        return true;   // renderOffline decodes what it mixes
+    if (state.offline || state.silent)
+        return true;   // renderOffline decodes what it mixes; silence needs no decoding
     state.running = true;
     try {
         state.decoder = std::thread(decoderLoop);
@@ -230,13 +264,22 @@ bool versionAccepted(int number)
     return number >= minimumVersion;
 }
 
-bool init(int mixRate, int bufferFrames)
+bool init(int mixRate, int bufferFrames, std::string* why)
 {
     close();
-    if (mixRate <= 0 || bufferFrames <= 0 || bufferFrames > 65535)
+    if (mixRate <= 0 || bufferFrames <= 0 || bufferFrames > 65535) {
+        if (why != nullptr)
+            *why = "unusable mix rate or buffer size";
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    }
+    // ALSA and others print their own complaints while SDL tries its drivers; SDL's error
+    // string says the same in one line, so the caller reports that instead.
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (why != nullptr)
+            *why = SDL_GetError();
         return false;
+    }
     state.audioSubsystem = true;
 
     SDL_AudioSpec wanted{};
@@ -249,6 +292,8 @@ bool init(int mixRate, int bufferFrames)
     // No changes allowed: SDL converts to whatever the hardware wants behind the callback.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
+        if (why != nullptr)
+            *why = SDL_GetError();
         close();
         return false;
     }
@@ -265,6 +310,15 @@ bool initOffline(int mixRate, int bufferFrames)
         return false;
     state.offline = true;
     // Nothing stands between the mix and the listener.
+    return start(mixRate, bufferFrames, 0);
+}
+
+bool initSilent(int mixRate, int bufferFrames)
+{
+    close();
+    if (mixRate <= 0 || bufferFrames <= 0)
+        return false;
+    state.silent = true;
     return start(mixRate, bufferFrames, 0);
 }
 
@@ -291,6 +345,7 @@ bool renderOffline(int16_t* out, uint32_t frames)
 
 void close()
 {
+    holdCallbacks(false);
     // Closing the device waits for SDL's audio thread, so the callback is over after this.
     if (state.device != 0)
         SDL_CloseAudioDevice(state.device);
@@ -316,14 +371,29 @@ void close()
     state.audioSubsystem = false;
     state.started = false;
     state.offline = false;
+    state.silent = false;
 }
 
-SoundStream* openStream(const char* path)
+void holdCallbacks(bool hold)
 {
-    if (!state.started)
+    if (state.device == 0 || hold == state.callbacksHeld)
+        return;
+    if (hold)
+        SDL_LockAudioDevice(state.device);
+    else
+        SDL_UnlockAudioDevice(state.device);
+    state.callbacksHeld = hold;
+}
+
+SoundStream* openStream(const char* path, std::string* why)
+{
+    if (!state.started) {
+        if (why != nullptr)
+            *why = "the sound layer is not started";
         return nullptr;
+    }
     auto stream = std::make_unique<SoundStream>();
-    if (!stream->decoder.create(path, state.timing.mixRate))
+    if (!stream->decoder.create(path, state.timing.mixRate, why))
         return nullptr;
     state.streams.push_back(std::move(stream));
     return state.streams.back().get();
@@ -364,11 +434,13 @@ int playStream(SoundStream* stream)
         if (!stream->decoder.rewind())
             return -1;
         resetChannel(channel, maxVolume);
+        if (!state.silent)
+            channel.decoding = true;
         channel.stream = stream;
-        channel.decoding = true;
         stream->channel = index;
         refill(channel, prefillFrames);
     }
+    channel.watch = startWatch(steadyNowNs(), !state.silent);
     channel.active.store(true, std::memory_order_release);
     if (state.devicePaused && state.device != 0) {
         SDL_PauseAudioDevice(state.device, 0);
@@ -400,8 +472,26 @@ int streamPositionMs(SoundStream* stream)
 {
     if (!isKnown(stream) || stream->channel < 0)
         return 0;
-    const int64_t heard = heardFrames(state.channels[stream->channel], state.timing);
+    SoundChannel& channel = state.channels[stream->channel];
+    int64_t heard = heardFrames(channel, state.timing);
+    // Offline, the caller's renderOffline is the device, however long a frame takes.
+    if (!state.offline) {
+        const bool gone = state.device != 0 && SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED;
+        heard = watchedFrames(channel.watch, heard,
+                              channel.callbackTimeNs.load(std::memory_order_relaxed), gone,
+                              steadyNowNs(), state.timing.mixRate);
+    }
     return static_cast<int>(heard * 1000 / state.timing.mixRate);
+}
+
+int deviceLostAtMs(SoundStream* stream)
+{
+    if (!isKnown(stream) || stream->channel < 0)
+        return -1;
+    const DeviceWatch& watch = state.channels[stream->channel].watch;
+    if (!watch.deviceLost)
+        return -1;
+    return static_cast<int>(watch.baseFrames * 1000 / state.timing.mixRate);
 }
 
 bool setChannelVolume(int channel, int volume)
@@ -422,7 +512,8 @@ int channelVolume(int channel)
 
 bool channelLevels(int channel, float* left, float* right)
 {
-    if (!isPlaying(channel))
+    // Nothing is being heard once the clock runs on real time.
+    if (!isPlaying(channel) || state.channels[channel].watch.onRealTime)
         return false;
     heardLevels(state.channels[channel], state.timing, left, right);
     return true;

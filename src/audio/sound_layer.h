@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SoundStream;
 
@@ -34,19 +35,24 @@ int version();
 bool versionAccepted(int version);
 
 // Opens the default audio device at mixRate Hz, stereo, bufferFrames per callback. The device
-// stays paused (silent) until the first stream plays. False when no device opens.
-bool init(int mixRate, int bufferFrames);
+// stays paused (silent) until the first stream plays. False when no device opens; `why`, when
+// given, then holds SDL's reason.
+bool init(int mixRate, int bufferFrames, std::string* why = nullptr);
 // Starts the layer with no device: nothing is heard until the caller mixes with renderOffline,
 // which then stands for the device. For rendering the show to a file at its own pace.
 bool initOffline(int mixRate, int bufferFrames);
+// Starts the layer with no device for a silent show: streams open and play, nothing is heard,
+// and a playing stream's position follows real time from its start.
+bool initSilent(int mixRate, int bufferFrames);
 // Mixes the next frames (interleaved stereo, 16-bit) as the device callback would, decoding
 // first what they need; the mixed frames count as heard at once. Only after initOffline.
 bool renderOffline(int16_t* out, uint32_t frames);
 // Stops output and decoding and closes every stream; harmless when not started.
 void close();
 
-// Null when the layer is not started or the file is not a playable Ogg Vorbis stream.
-SoundStream* openStream(const char* path);
+// Null when the layer is not started or the file is not a playable Ogg Vorbis stream; `why`,
+// when given, then says what is wrong with it.
+SoundStream* openStream(const char* path, std::string* why = nullptr);
 bool closeStream(SoundStream* stream);
 // Looping takes effect at the stream's end.
 bool setStreamLoop(SoundStream* stream, bool loop);
@@ -54,8 +60,15 @@ bool setStreamLoop(SoundStream* stream, bool loop);
 // none or the stream is unknown or already playing. Past its end the channel plays silence.
 int playStream(SoundStream* stream);
 bool stopStream(SoundStream* stream);
-// Whole milliseconds heard since the stream started playing; 0 when it is not playing.
+// Whole milliseconds heard since the stream started playing; 0 when it is not playing. When
+// the device is removed, or stops calling back for half a second, it goes on in real time.
 int streamPositionMs(SoundStream* stream);
+// The position at which the stream's device was found lost; −1 while it plays on the device
+// (and always with initSilent or initOffline).
+int deviceLostAtMs(SoundStream* stream);
+// Holds (true) or releases the device's callback, as a stalled or vanished device would stop
+// it: for tests of the lost-device clock. close releases a hold.
+void holdCallbacks(bool hold);
 
 // volume 0..255, larger values clamp to 255; false when the channel is not playing.
 bool setChannelVolume(int channel, int volume);

@@ -8,8 +8,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,14 +28,37 @@ constexpr int outputFrameBytes = outputChannels * static_cast<int>(sizeof(float)
 constexpr long maxPageBytes = 27 + 255 + 255 * 255;
 constexpr unsigned char endOfStreamFlag = 0x04;
 
+// Opened with O_NONBLOCK so that a FIFO cannot hold the open, then checked on the descriptor
+// itself: only a regular file is read.
+std::FILE* openRegularFile(const char* path, std::string& why)
+{
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode)    ? "not a regular file (a folder)"
+              : S_ISFIFO(status.st_mode) ? "not a regular file (a FIFO)"
+                                         : "not a regular file";
+        ::close(descriptor);
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        why = std::strerror(errno);
+        ::close(descriptor);
+    }
+    return file;
+}
+
 // A complete file ends with a whole page that carries the end-of-stream flag. A copy cut
 // anywhere after its headers would otherwise open and play up to the cut. Deliberately strict:
-// a file with bytes appended after its last page is refused too.
-bool endsWithFinalPage(const char* path)
+// a file with bytes appended after its last page is refused too. Leaves the file at its start.
+bool endsWithFinalPage(std::FILE* in)
 {
-    std::FILE* in = std::fopen(path, "rb");
-    if (in == nullptr)
-        return false;
     std::vector<unsigned char> tail;
     if (std::fseek(in, 0, SEEK_END) == 0) {
         const long size = std::ftell(in);
@@ -40,7 +68,7 @@ bool endsWithFinalPage(const char* path)
             tail.resize(std::fread(tail.data(), 1, tail.size(), in));
         }
     }
-    std::fclose(in);
+    std::rewind(in);
 
     // Walk back over every capture pattern until one starts a page that ends exactly at the end.
     for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
@@ -56,6 +84,24 @@ bool endsWithFinalPage(const char* path)
             return (tail[at + 5] & endOfStreamFlag) != 0;
     }
     return false;
+}
+
+bool startsWithCapturePattern(std::FILE* in)
+{
+    char start[4] = {};
+    const bool found = std::fread(start, 1, 4, in) == 4 && std::memcmp(start, "OggS", 4) == 0;
+    std::rewind(in);
+    return found;
+}
+
+std::string openReason(int error)
+{
+    switch (error) {
+    case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
+    case OV_EREAD: return "could not be read";
+    case OV_EVERSION: return "an unsupported Vorbis version";
+    default: return "damaged Ogg Vorbis headers";
+    }
 }
 
 }
@@ -81,19 +127,42 @@ StreamDecoder::~StreamDecoder() { destroy(); }
 
 void StreamDecoder::setLoop(bool loop) { state->looping = loop; }
 
-bool StreamDecoder::create(const char* path, int mixRate)
+bool StreamDecoder::create(const char* path, int mixRate, std::string* why)
+{
+    std::string reason;
+    const bool created = open(path, mixRate, reason);
+    if (!created && why != nullptr)
+        *why = reason;
+    return created;
+}
+
+bool StreamDecoder::open(const char* path, int mixRate, std::string& why)
 {
     State& s = *state;
     destroy();
+    why = "missing";
     if (path == nullptr || mixRate <= 0)
         return false;
-    // ov_fopen closes the file and clears the decoder itself when the headers are bad.
-    if (!endsWithFinalPage(path) || ov_fopen(path, &s.file) != 0)
+    std::FILE* in = openRegularFile(path, why);
+    if (in == nullptr)
         return false;
+    if (!startsWithCapturePattern(in) || !endsWithFinalPage(in)) {
+        why = startsWithCapturePattern(in) ? "cut short" : "not an Ogg Vorbis stream";
+        std::fclose(in);
+        return false;
+    }
+    // On success the decoder owns the file and ov_clear closes it; on failure it is still ours.
+    const int opened = ov_open(in, &s.file, nullptr, 0);
+    if (opened != 0) {
+        why = openReason(opened);
+        std::fclose(in);
+        return false;
+    }
     s.fileOpen = true;
 
     const vorbis_info* info = ov_info(&s.file, -1);
     if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0) {
+        why = "an unsupported channel count or rate";
         destroy();
         return false;
     }
@@ -104,6 +173,7 @@ bool StreamDecoder::create(const char* path, int mixRate)
                                          static_cast<int>(s.rate), AUDIO_F32SYS, outputChannels,
                                          mixRate);
         if (s.converter == nullptr) {
+            why = std::string("an unsupported channel count or rate (") + SDL_GetError() + ")";
             destroy();
             return false;
         }

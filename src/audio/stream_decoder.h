@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class StreamDecoder {
 public:
@@ -12,8 +13,9 @@ public:
     StreamDecoder(const StreamDecoder&) = delete;
     StreamDecoder& operator=(const StreamDecoder&) = delete;
 
-    // False when the file is missing or its headers are not a complete Vorbis stream.
-    bool create(const char* path, int mixRate);
+    // False when the file is missing, not a regular file, cut short or not a Vorbis stream;
+    // `why`, when given, then says which.
+    bool create(const char* path, int mixRate, std::string* why = nullptr);
     void destroy();
     void setLoop(bool loop);
     // Back to the first frame; false when the file cannot seek there.
@@ -22,6 +24,8 @@ public:
     int read(float* out, int maxFrames);
 
 private:
+    bool open(const char* path, int mixRate, std::string& why);
+
     struct State;   // the decoder and converter handles, kept out of this header
     std::unique_ptr<State> state;
 };

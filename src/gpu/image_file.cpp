@@ -3,6 +3,8 @@
 // come out as stored: libpng's simplified reader would apply the file's gamma.
 #include "gpu/image_file.h"
 
+#include "platform/file_system.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -15,11 +17,22 @@ namespace {
 constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr unsigned char jpegSignature[] = {0xFF, 0xD8, 0xFF};
 
-bool sizeAllowed(long long width, long long height, int maxSide)
+// Empty when the size can be decoded, otherwise why not.
+std::string sizeProblem(long long width, long long height, int maxSide)
 {
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
-           width * height <= maxImagePixels;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0)
+        return "damaged (" + size + ")";
+    if (width > maxSide || height > maxSide)
+        return "too large for this GL (" + size + "; it allows at most " + std::to_string(maxSide) +
+               " x " + std::to_string(maxSide) + ")";
+    if (width * height > maxImagePixels)
+        return "too large (" + size + "; at most " + std::to_string(maxImagePixels) + " pixels)";
+    return std::string();
 }
+
+constexpr char truncatedMessage[] = "truncated";
+constexpr size_t messageSize = 160;
 
 struct PngSource {
     const unsigned char* data;
@@ -31,15 +44,27 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count)
 {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (count > source->size - source->offset)
-        png_error(png, "truncated");
+        png_error(png, truncatedMessage);
     std::memcpy(out, source->data + source->offset, count);
     source->offset += count;
 }
 
-// Failures are answered by the return value, not printed.
-void failSilently(png_structp png, png_const_charp)
+// Failures are answered by the return value, not printed; libpng's words are kept for the reason.
+void failSilently(png_structp png, png_const_charp message)
 {
+    char* kept = static_cast<char*>(png_get_error_ptr(png));
+    if (kept != nullptr && message != nullptr) {
+        std::strncpy(kept, message, messageSize - 1);
+        kept[messageSize - 1] = '\0';
+    }
     png_longjmp(png, 1);
+}
+
+std::string pngReason(const char* message)
+{
+    if (std::strcmp(message, truncatedMessage) == 0)
+        return "cut short";
+    return std::string("damaged PNG data (") + (*message ? message : "unknown error") + ")";
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -79,10 +104,21 @@ bool readPngRows(png_structp png, png_bytepp rows)
     return true;
 }
 
-bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& out)
+bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& out, std::string& why)
 {
+    // The size first, from the IHDR chunk that must follow the signature, so that a file too
+    // large for the GL is called that even when it is cut short too.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        auto bigEndian = [](const unsigned char* p) {
+            return (static_cast<long long>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        };
+        why = sizeProblem(bigEndian(data + 16), bigEndian(data + 20), maxSide);
+        if (!why.empty() && why.rfind("damaged", 0) != 0)
+            return false;
+    }
+    char message[messageSize] = {};
     PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, failSilently, ignoreWarning);
     if (!reader.png)
         return false;
     reader.info = png_create_info_struct(reader.png);
@@ -91,8 +127,12 @@ bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& o
     PngSource source = {data, size, 0};
     png_set_read_fn(reader.png, &source, readFromMemory);
     png_uint_32 width = 0, height = 0;
-    if (!readPngHeader(reader.png, reader.info, width, height) ||
-        !sizeAllowed(width, height, maxSide))
+    if (!readPngHeader(reader.png, reader.info, width, height)) {
+        why = pngReason(message);
+        return false;
+    }
+    why = sizeProblem(width, height, maxSide);
+    if (!why.empty())
         return false;
     RgbaImage image;
     image.width = static_cast<int>(width);
@@ -101,8 +141,10 @@ bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& o
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = image.pixels.data() + static_cast<size_t>(y) * width * 4;
-    if (!readPngRows(reader.png, rows.data()))
+    if (!readPngRows(reader.png, rows.data())) {
+        why = pngReason(message);
         return false;
+    }
     out = std::move(image);
     return true;
 }
@@ -111,16 +153,30 @@ struct TurboJpegCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-bool decodeJpeg(const unsigned char* data, size_t size, int maxSide, RgbaImage& out)
+// TurboJPEG's words for a stream that stops early all begin "Premature end".
+std::string jpegReason(void* decoder)
+{
+    const char* message = tjGetErrorStr2(decoder);
+    if (message == nullptr || *message == '\0')
+        return "damaged JPEG data";
+    if (std::strstr(message, "Premature end") != nullptr)
+        return "cut short";
+    return std::string("damaged JPEG data (") + message + ")";
+}
+
+bool decodeJpeg(const unsigned char* data, size_t size, int maxSide, RgbaImage& out, std::string& why)
 {
     const std::unique_ptr<void, TurboJpegCloser> decoder(tjInitDecompress());
     if (!decoder)
         return false;
     int width = 0, height = 0, subsampling = 0, colourSpace = 0;
     if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling,
-                            &colourSpace) != 0)
+                            &colourSpace) != 0) {
+        why = jpegReason(decoder.get());
         return false;
-    if (!sizeAllowed(width, height, maxSide))
+    }
+    why = sizeProblem(width, height, maxSide);
+    if (!why.empty())
         return false;
     RgbaImage image;
     image.width = width;
@@ -128,26 +184,12 @@ bool decodeJpeg(const unsigned char* data, size_t size, int maxSide, RgbaImage& 
     image.pixels.resize(static_cast<size_t>(width) * height * 4);
     // Warnings (a truncated stream decodes with grey filler) count as failures.
     if (tjDecompress2(decoder.get(), data, size, image.pixels.data(), width, 0, height, TJPF_RGBA,
-                      TJFLAG_ACCURATEDCT) != 0)
+                      TJFLAG_ACCURATEDCT) != 0) {
+        why = jpegReason(decoder.get());
         return false;
+    }
     out = std::move(image);
     return true;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes)
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(file.get());
-    if (size <= 0 || size > maxImageFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
 }
@@ -162,25 +204,37 @@ ImageFormat detectImageFormat(const unsigned char* data, size_t size)
     return ImageFormat::Unknown;
 }
 
-bool decodeImage(const unsigned char* data, size_t size, int maxSide, RgbaImage& image)
+bool decodeImage(const unsigned char* data, size_t size, int maxSide, RgbaImage& image,
+                 std::string* why)
 {
+    std::string reason;
+    bool decoded = false;
     switch (detectImageFormat(data, size)) {
     case ImageFormat::Png:
-        return decodePng(data, size, maxSide, image);
+        decoded = decodePng(data, size, maxSide, image, reason);
+        break;
     case ImageFormat::Jpeg:
-        return decodeJpeg(data, size, maxSide, image);
+        decoded = decodeJpeg(data, size, maxSide, image, reason);
+        break;
     case ImageFormat::Unknown:
+        reason = "not a PNG or JPEG image";
         break;
     }
-    return false;
+    if (!decoded && why != nullptr)
+        *why = reason.empty() ? "could not be decoded" : reason;
+    return decoded;
 }
 
-bool readImageFile(const char* path, int maxSide, RgbaImage& image)
+bool readImageFile(const char* path, int maxSide, RgbaImage& image, std::string* why)
 {
     std::vector<unsigned char> bytes;
-    if (!path || !readWholeFile(path, bytes))
+    std::string reason;
+    if (!readRegularFile(path, maxImageFileBytes, &bytes, &reason)) {
+        if (why != nullptr)
+            *why = reason;
         return false;
-    return decodeImage(bytes.data(), bytes.size(), maxSide, image);
+    }
+    return decodeImage(bytes.data(), bytes.size(), maxSide, image, why);
 }
 
 bool writePngFile(const char* path, const RgbaImage& image)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct RgbaImage {
@@ -21,11 +22,13 @@ constexpr long long maxImageFileBytes = 512LL * 1024 * 1024;
 ImageFormat detectImageFormat(const unsigned char* data, size_t size);
 
 // Decodes a PNG or JPEG held in memory. Images wider or taller than maxSide pixels, or over
-// maxImagePixels, are refused. On false, image is left as it was.
-bool decodeImage(const unsigned char* data, size_t size, int maxSide, RgbaImage& image);
+// maxImagePixels, are refused. On false, image is left as it was and `why`, when given, holds
+// a short reason ("not a PNG or JPEG image", "cut short", "too large ...", "damaged ...").
+bool decodeImage(const unsigned char* data, size_t size, int maxSide, RgbaImage& image,
+                 std::string* why = nullptr);
 
-// Reads the file at path and decodes it as decodeImage does.
-bool readImageFile(const char* path, int maxSide, RgbaImage& image);
+// Reads the file at path (a regular file only, never blocking) and decodes it as decodeImage does.
+bool readImageFile(const char* path, int maxSide, RgbaImage& image, std::string* why = nullptr);
 
 // Writes an 8-bit RGBA PNG, rows from the top; false when the file cannot be written.
 bool writePngFile(const char* path, const RgbaImage& image);

@@ -5,6 +5,8 @@
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
 
+#include <string>
+
 RenderTarget sceneTarget;
 RenderTarget targets256[2];
 RenderTarget targets128[2];
@@ -16,31 +18,56 @@ std::unique_ptr<MeshBuffer> torusBuffer;
 
 namespace {
 
-bool createRenderTargets()
+bool createRenderTarget(RenderTarget& target, int width, int height, std::string* error)
 {
-    if (!sceneTarget.create(1024, 512))
+    if (target.create(width, height))
+        return true;
+    *error = "a " + std::to_string(width) + " x " + std::to_string(height) +
+             " render target could not be created: this GL lacks framebuffer objects or that size";
+    return false;
+}
+
+bool createRenderTargets(std::string* error)
+{
+    if (!createRenderTarget(sceneTarget, 1024, 512, error))
         return false;
     for (int i = 0; i < 2; ++i) {
-        if (!targets256[i].create(256, 128) || !targets128[i].create(128, 64) || !targets64[i].create(64, 32))
+        if (!createRenderTarget(targets256[i], 256, 128, error) ||
+            !createRenderTarget(targets128[i], 128, 64, error) ||
+            !createRenderTarget(targets64[i], 64, 32, error))
             return false;
     }
     return true;
 }
 
+bool loadImage(Texture& texture, const std::string& path, std::string* error)
+{
+    std::string why;
+    if (loadTexture(texture, path.c_str(), &why))
+        return true;
+    *error = path + ": " + why;
+    return false;
 }
 
-bool createShowResources()
+}
+
+bool createShowResources(const std::string& dataFolder, std::string* error)
 {
-    if (!loadTexture(surfaceTextures[0], "data/txr1.jpg") || !loadTexture(surfaceTextures[1], "data/txr3.jpg")
-        || !loadTexture(logoTextures[0], "data/santa4.png"))
+    if (!loadImage(surfaceTextures[0], dataFolder + "/txr1.jpg", error) ||
+        !loadImage(surfaceTextures[1], dataFolder + "/txr3.jpg", error) ||
+        !loadImage(logoTextures[0], dataFolder + "/santa4.png", error))
         return false;
-    if (!createRenderTargets())
+    if (!createRenderTargets(error))
         return false;
     createFontTexture(&fontTexture);
 
     const std::unique_ptr<Mesh> torus = buildShowMesh();
     torusBuffer = std::make_unique<MeshBuffer>();
-    return torus && torusBuffer->upload(*torus);
+    if (!torus || !torusBuffer->upload(*torus)) {
+        *error = "the torus could not be uploaded: this GL lacks vertex buffer objects or memory";
+        return false;
+    }
+    return true;
 }
 
 void releaseShowResources()

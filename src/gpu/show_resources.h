@@ -10,6 +10,7 @@
 #include <GL/glew.h>
 
 #include <memory>
+#include <string>
 
 extern RenderTarget sceneTarget;      // 1024 × 512: the torus scene
 extern RenderTarget targets256[2];    // 256 × 128: [1] bright pass, [0] blurred glow
@@ -20,10 +21,10 @@ extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern GLuint fontTexture;            // the font atlas; 0 until created
 extern std::unique_ptr<MeshBuffer> torusBuffer;
 
-// Loads the three images, creates the seven render targets, uploads the font and the torus,
-// in that order, with the window's context current; false at the first step that fails (the
-// rest are not run).
-bool createShowResources();
+// Loads the three images from dataFolder, creates the seven render targets, uploads the font
+// and the torus, in that order, with the window's context current; false at the first step
+// that fails (the rest are not run), with one line for the user in `error` ("<what>: <why>").
+bool createShowResources(const std::string& dataFolder, std::string* error);
 // Releases the targets, the loaded textures, the font texture and the torus buffer, in that
 // order; harmless whatever createShowResources got to.
 void releaseShowResources();

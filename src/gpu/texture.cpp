@@ -65,12 +65,12 @@ void setBoundTextureFilter(GLenum min, GLenum mag)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
 }
 
-bool loadTexture(Texture& texture, const char* path)
+bool loadTexture(Texture& texture, const char* path, std::string* why)
 {
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     RgbaImage image;
-    if (!readImageFile(path, maxSide, image))
+    if (!readImageFile(path, maxSide, image, why))
         return false;
     texture.create(image.width, image.height, image.pixels.data());
     return true;

@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 class Texture {
 public:
     Texture() = default;
@@ -32,5 +34,6 @@ public:
 void setBoundTextureWrap(GLenum s, GLenum t);
 void setBoundTextureFilter(GLenum min, GLenum mag);
 
-// Reads a PNG or JPEG (told apart by content) into texture. On false the texture is untouched.
-bool loadTexture(Texture& texture, const char* path);
+// Reads a PNG or JPEG (told apart by content) into texture. On false the texture is untouched
+// and `why`, when given, says what is wrong with the file.
+bool loadTexture(Texture& texture, const char* path, std::string* why = nullptr);

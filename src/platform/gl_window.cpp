@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -172,8 +173,13 @@ void registerClass()
     startVideo();
 }
 
-bool create(int width, int height, bool fullScreen)
+bool create(int width, int height, bool fullScreen, std::string* why)
 {
+    auto failed = [why](const char* what) {
+        if (why != nullptr)
+            *why = std::string(what) + " (" + SDL_GetError() + ")";
+        return false;
+    };
     if (state.window || state.context)
         destroy();
     state.width = width;
@@ -183,7 +189,7 @@ bool create(int width, int height, bool fullScreen)
     state.fullScreenActive = false;
     if (!startVideo()) {
         Log::debug("Unable to get choose specified pixel format");
-        return false;
+        return failed("no video driver could start");
     }
     setPixelFormat();
 
@@ -198,26 +204,31 @@ bool create(int width, int height, bool fullScreen)
     // SDL picks the visual when it makes the window, so no window means no pixel format.
     if (!state.window) {
         Log::debug("Unable to get choose specified pixel format");
-        return false;
+        return failed("no OpenGL window with the needed pixel format");
     }
     state.context = SDL_GL_CreateContext(state.window);
     if (!state.context) {
         Log::debug("Failed to create gl render context");
-        return false;
+        return failed("no OpenGL context");
     }
     if (SDL_GL_MakeCurrent(state.window, state.context) != 0) {
         Log::debug("Failed to set the device and render contexts");
+        failed("the OpenGL context could not be made current");
         SDL_GL_DeleteContext(state.context);
         state.context = nullptr;
         return false;
     }
     if (!pixelFormatHolds()) {
         Log::debug("Unable to set specified pixel format");
-        return false;
+        return failed("the pixel format lacks 8-bit RGBA, a depth buffer or double buffering");
     }
     const GLenum glewResult = glewInit();
-    if (glewResult != GLEW_OK && !(glewResult == GLEW_ERROR_NO_GLX_DISPLAY && entryPointsLoaded()))
+    if (glewResult != GLEW_OK && !(glewResult == GLEW_ERROR_NO_GLX_DISPLAY && entryPointsLoaded())) {
+        if (why != nullptr)
+            *why = std::string("GLEW could not load the OpenGL entry points (") +
+                   reinterpret_cast<const char*>(glewGetErrorString(glewResult)) + ")";
         return false;
+    }
     // The show advances some motion per frame, so an unthrottled loop would rush it.
     setVsync(true);
 

@@ -4,6 +4,8 @@
 // window's, for off-screen targets.
 #pragma once
 
+#include <string>
+
 union SDL_Event;
 
 namespace GLWindow {
@@ -11,8 +13,9 @@ namespace GLWindow {
 // Resets the module state and starts SDL's video subsystem.
 void registerClass();
 // Creates the window and its context; on true the context is current, GLEW is loaded and
-// the window is shown. Failures are logged as DEBUG lines.
-bool create(int width, int height, bool fullScreen);
+// the window is shown. Failures are logged as DEBUG lines, and `why`, when given, says what
+// failed in one phrase with SDL's reason.
+bool create(int width, int height, bool fullScreen, std::string* why = nullptr);
 // Releases the context, gives the display its mode back, destroys the window; safe in every state.
 void destroy();
 bool isRunning();

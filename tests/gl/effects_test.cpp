@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        ASSERT_TRUE(createShowResources());
+        std::string error;
+        ASSERT_TRUE(createShowResources("data", &error)) << error;
         glViewport(0, 0, 1024, 768);
     }
 

@@ -170,11 +170,47 @@ TEST(ImageFile, SizeLimitsApplyFromTheHeader)
         image.width = 3;
         EXPECT_EQ(decodeImage(c.bytes.data(), c.bytes.size(), c.maxSide, image), c.decodes)
             << c.name;
+        std::string why;
+        EXPECT_EQ(decodeImage(c.bytes.data(), c.bytes.size(), c.maxSide, image, &why), c.decodes)
+            << c.name;
         if (!c.decodes) {
+            EXPECT_EQ(why.rfind("too large", 0), 0u) << c.name << ": " << why;
             EXPECT_EQ(image.width, 3) << c.name;
             EXPECT_TRUE(image.pixels.empty()) << c.name;
         }
     }
 }
 
+}
+
+// Each way a file can be wrong has its own words, for the one line the user reads.
+TEST(ImageFile, RefusalsSayWhy)
+{
+    const Bytes png = encodePng(64, 64, PNG_FORMAT_RGBA, pattern(64, 64, 4));
+    const Bytes jpeg = encodeJpeg(64, 64, pattern(64, 64, 3), TJSAMP_444, 90);
+    Bytes badPngData = png;
+    badPngData[png.size() / 2] ^= 0xFF;   // inside the compressed data: its checksum fails
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int maxSide;
+        const char* reason;   // what the reason starts with
+    } cases[] = {
+        {"text", {'h', 'e', 'l', 'l', 'o'}, noSideLimit, "not a PNG or JPEG image"},
+        {"empty", {}, noSideLimit, "not a PNG or JPEG image"},
+        {"png cut in its header", Bytes(png.begin(), png.begin() + 20), noSideLimit, "cut short"},
+        {"png cut in its data", Bytes(png.begin(), png.begin() + png.size() / 2), noSideLimit,
+         "cut short"},
+        {"png with damaged data", badPngData, noSideLimit, "damaged PNG data ("},
+        {"jpeg cut in its data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+         noSideLimit, "cut short"},
+        {"png over the GL's side", png, 32, "too large for this GL (64 x 64 pixels; it allows at most 32 x 32)"},
+        {"jpeg over the GL's side", jpeg, 63, "too large for this GL (64 x 64 pixels; it allows at most 63 x 63)"},
+    };
+    for (const Case& c : cases) {
+        RgbaImage image;
+        std::string why;
+        EXPECT_FALSE(decodeImage(c.bytes.data(), c.bytes.size(), c.maxSide, image, &why)) << c.name;
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << c.name << ": '" << why << "'";
+    }
 }

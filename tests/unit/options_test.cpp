@@ -54,6 +54,29 @@ TEST(Options, CaptureSettingsAreKept)
     EXPECT_EQ(options.stills, (std::vector<int64_t>{0, 150, 5580}));
 }
 
+TEST(Options, DataFolderAndSilenceAreKept)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* dataFolder;
+        bool noSound;
+    };
+    const Case cases[] = {
+        {{}, "", false},
+        {{"--no-sound"}, "", true},
+        {{"--windowed", "--no-sound", "--data", "/opt/show"}, "/opt/show", true},
+        {{"--capture", "out", "--data", "here"}, "here", false},
+        {{"--benchmark", "--data", "there"}, "there", false},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.dataFolder, c.dataFolder);
+        EXPECT_EQ(options.noSound, c.noSound);
+    }
+}
+
 TEST(Options, RefusedArgumentsSayWhy)
 {
     struct Case {
@@ -74,6 +97,10 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--capture", "x", "--fullscreen"}, "'--fullscreen' does not apply here"},
         {{"--benchmark", "--stills", "3"}, "'--stills' does not apply here"},
         {{"--benchmark", "--help"}, "'--help' cannot be combined with another mode"},
+        {{"--data"}, "'--data' needs a folder"},
+        {{"--data", ""}, "'--data' needs a folder"},
+        {{"--capture", "x", "--no-sound"}, "'--no-sound' does not apply here"},
+        {{"--benchmark", "--no-sound"}, "'--no-sound' does not apply here"},
     };
     for (const Case& c : cases) {
         Options options;
