@@ -20,10 +20,9 @@ namespace {
 constexpr int sheetColumns = 16;
 constexpr int sheetStrips = 16;
 
-// Accumulators advance once per call, so their pace follows the frame rate.
+// The accumulators advance per 1/60 s of sheet time, not per call.
 struct {
-    float sheetAmplitude = 0.0f;
-    float logoPhase = 0.0f;
+    SheetMotion motion;
     // The frame's tessellated sheet, drawn four times. (Re-recording a display list every
     // frame instead leaks memory inside Mesa's driver.)
     std::vector<BezierVertex> sheetVertices;
@@ -66,8 +65,8 @@ void drawSheetComposite(float time)
     glDepthMask(GL_FALSE);
 
     BezierPatch patch = sheetRestGrid();
-    state.sheetAmplitude = nextSheetAmplitude(state.sheetAmplitude);
-    swingSheetPoints(patch, time, state.sheetAmplitude);
+    advanceSheetMotion(state.motion, time);
+    swingSheetPoints(patch, time, state.motion.sheetAmplitude);
     tessellateBezierPatch(patch, sheetColumns, sheetStrips, state.sheetVertices);
     const float fade = sheetFade(time);
 
@@ -82,8 +81,7 @@ void drawSheetComposite(float time)
     glEnable(GL_TEXTURE_2D);
     logoTextures[0].bind(0);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    state.logoPhase = nextLogoPhase(state.logoPhase, time);
-    setColour(fade, sheetLogoAlpha(state.logoPhase) * fade);
+    setColour(fade, sheetLogoAlpha(state.motion.logoPhase) * fade);
     drawSheet();
     glDisable(GL_TEXTURE_2D);
     logoTextures[0].unbind(0);

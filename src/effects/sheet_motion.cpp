@@ -65,3 +65,20 @@ float sheetLogoAlpha(float logoPhase)
     const float s = static_cast<float>(std::sin(static_cast<double>(logoPhase * twoPi * 0.00390625f)));
     return std::clamp(s, 0.0f, 1.0f);
 }
+
+int64_t motionStepsDue(float sheetTime)
+{
+    if (!(sheetTime >= 0.0f))
+        return 0;
+    return static_cast<int64_t>(std::floor(static_cast<double>(sheetTime) * motionStepsPerSecond + 0.5)) + 1;
+}
+
+void advanceSheetMotion(SheetMotion& motion, float sheetTime)
+{
+    const int64_t due = motionStepsDue(sheetTime);
+    for (; motion.steps < due; ++motion.steps) {
+        const double stepTime = static_cast<double>(motion.steps) / motionStepsPerSecond;   // seconds
+        motion.sheetAmplitude = nextSheetAmplitude(motion.sheetAmplitude);
+        motion.logoPhase = nextLogoPhase(motion.logoPhase, static_cast<float>(stepTime));
+    }
+}

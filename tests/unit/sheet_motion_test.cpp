@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 TEST(SheetMotion, RestGridIsAFlat4By2Rectangle)
 {
@@ -128,4 +130,90 @@ TEST(SheetMotion, LogoPhaseStartsAfter30SecondsAndRisesAndSinks)
             phase = nextLogoPhase(phase, 31.0f);
         EXPECT_NEAR(sheetLogoAlpha(phase), c.alpha, 1e-5f) << c.calls << " calls";
     }
+}
+
+namespace {
+
+// Sheet time of frame `index` of a stepped run at `fps`, as the timeline computes it from the
+// position in whole milliseconds.
+float steppedSheetTime(int64_t index, int fps)
+{
+    const float positionMs = static_cast<float>(index * 1000 / fps);
+    return positionMs * 0.001f - 5.0f;
+}
+
+constexpr int64_t lastFrameAt60 = 5765;   // 96.099 s
+
+}
+
+// At 60 fps every frame of the show takes exactly one step with the frame's own time, as the
+// accumulators did when they advanced once per frame: the golden frames cannot change.
+TEST(SheetMotion, At60FpsOneStepPerFrameWithTheFramesTime)
+{
+    SheetMotion motion;
+    float amplitude = 0.0f, phase = 0.0f;
+    for (int64_t index = 300; index <= lastFrameAt60; ++index) {
+        const float time = steppedSheetTime(index, 60);
+        amplitude = nextSheetAmplitude(amplitude);
+        phase = nextLogoPhase(phase, time);
+        advanceSheetMotion(motion, time);
+        ASSERT_EQ(motion.steps, index - 299) << "frame " << index;
+        ASSERT_EQ(motion.sheetAmplitude, amplitude) << "frame " << index;
+        ASSERT_EQ(motion.logoPhase, phase) << "frame " << index;
+    }
+}
+
+// Any frame rate: the same state at the same show time as at 60 fps, to the bit.
+TEST(SheetMotion, SamePaceAtAnyFrameRate)
+{
+    const int showSeconds[] = {20, 45, 70, 93};
+    std::vector<SheetMotion> reference;
+    for (const int seconds : showSeconds) {
+        SheetMotion motion;
+        for (int64_t index = 300; index <= seconds * 60; ++index)
+            advanceSheetMotion(motion, steppedSheetTime(index, 60));
+        reference.push_back(motion);
+    }
+    EXPECT_EQ(reference[0].logoPhase, 0.0f) << "no logo before 35 s";
+    EXPECT_GT(reference[1].logoPhase, 0.0f);
+    for (const int fps : {24, 30, 50, 75, 120, 144, 240}) {
+        for (size_t i = 0; i < std::size(showSeconds); ++i) {
+            SheetMotion motion;
+            const int64_t first = (5 * fps);
+            for (int64_t index = first; index <= showSeconds[i] * fps; ++index)
+                advanceSheetMotion(motion, steppedSheetTime(index, fps));
+            EXPECT_EQ(motion.steps, reference[i].steps) << fps << " fps at " << showSeconds[i] << " s";
+            EXPECT_EQ(motion.sheetAmplitude, reference[i].sheetAmplitude) << fps << " fps at " << showSeconds[i] << " s";
+            EXPECT_EQ(motion.logoPhase, reference[i].logoPhase) << fps << " fps at " << showSeconds[i] << " s";
+        }
+    }
+}
+
+TEST(SheetMotion, StepsDue)
+{
+    struct Case {
+        float sheetTime;   // seconds
+        int64_t due;
+    };
+    const Case cases[] = {
+        {-0.5f, 0}, {0.0f, 1}, {0.008f, 1}, {0.009f, 2}, {0.016f, 2}, {1.0f, 61},
+        {30.0f, 1801}, {91.099f, 5467},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(motionStepsDue(c.sheetTime), c.due) << c.sheetTime;
+}
+
+// Each step keeps its own `time > 30` test: one frame that jumps from 29.9 s to 30.1 s takes
+// twelve steps, of which only those after 30 s move the logo.
+TEST(SheetMotion, EachStepTestsItsOwnTime)
+{
+    SheetMotion motion;
+    advanceSheetMotion(motion, 29.9f);
+    EXPECT_EQ(motion.steps, 1795);
+    EXPECT_EQ(motion.logoPhase, 0.0f);
+    advanceSheetMotion(motion, 30.1f);
+    EXPECT_EQ(motion.steps, 1807);
+    EXPECT_EQ(motion.logoPhase, 6 * 0.03125f) << "steps 1801 to 1806 are after 30 s";
+    advanceSheetMotion(motion, 30.0f);
+    EXPECT_EQ(motion.steps, 1807) << "time going back takes no step";
 }
