@@ -9,7 +9,11 @@ JOBS       ?= $(shell nproc)
 # Tests that need GL or a window run under Xvfb when there is no display.
 XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
-.PHONY: run test deps build build-sanitize check check-sanitize clean web web-deps web-serve web-check
+# `make install PREFIX=/opt/pellum` (default /usr/local); `make package` builds a .deb for /usr.
+PREFIX        ?= /usr/local
+PACKAGE_BUILD ?= build-package
+
+.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-serve web-check
 
 run: build
 	./$(BUILD)/pellum $(ARGS)
@@ -50,5 +54,16 @@ web-serve: web
 web-check: web
 	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web
 
+# The prefix is compiled in (the show's last place to look for its data), so it is configured.
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD)

@@ -5,11 +5,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config dpkg-dev
   libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
   libgtest-dev
   xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils
-  vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3
+  vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3 desktop-file-utils
 )
 for option in "$@"; do
   case "$option" in
