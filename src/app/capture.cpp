@@ -159,7 +159,13 @@ int captureFolder(const CaptureSettings& settings)
             failedFile = path;
         return failedFile.empty();
     };
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame);
+    FrameFilter draws;
+    if (settings.stillsOnly) {
+        draws = [&settings](int64_t index) {
+            return std::find(settings.stills.begin(), settings.stills.end(), index) != settings.stills.end();
+        };
+    }
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame, draws);
     progress.finish();
     const std::string musicPath = (folder / "music.wav").string();
     if (failedFile.empty() && !writeWavFile(musicPath.c_str(), music, MusicStream::mixRate, 2))
@@ -183,7 +189,7 @@ bool checkCaptureOutput(const CaptureSettings& settings, std::string* error)
         return false;
     }
     if (hasVideoExtension(settings.output)) {
-        if (!settings.stills.empty()) {
+        if (!settings.stills.empty() || settings.stillsOnly) {
             *error = "--stills needs a folder as output";
             return false;
         }

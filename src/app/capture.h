@@ -13,6 +13,7 @@ struct CaptureSettings {
     FrameRate rate;
     int64_t maxFrames = INT64_MAX;   // stop earlier than the end of the show
     std::vector<int64_t> stills;     // folder output: only these frame numbers (empty: all)
+    bool stillsOnly = false;         // draw only the stills; step over the other frames
 };
 
 // What can be known before a frame is drawn: a usable output place, and ffmpeg for a video.

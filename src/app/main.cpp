@@ -34,7 +34,8 @@ bool findData(const Options& options, std::string* folder, std::string* error)
 // Captures and benchmarks draw in a window with no question asked, and need no sound card.
 int runStepped(const Options& options)
 {
-    CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills};
+    CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills,
+                            options.stillsOnly};
     std::string error, dataFolder;
     if (options.mode == RunMode::Capture && !checkCaptureOutput(capture, &error))
         return startFailed(error);

@@ -47,7 +47,7 @@ const OptionUse optionUses[] = {
     {"--windowed", RunMode::Show, false},  {"--fullscreen", RunMode::Show, false},
     {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
     {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
-    {"--no-sound", RunMode::Show, false},
+    {"--no-sound", RunMode::Show, false},   {"--stills-only", RunMode::Capture, false},
 };
 
 }
@@ -108,6 +108,8 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
                 *error = std::string("bad frame list '") + argv[i] + "' (use e.g. 150,450)";
                 return false;
             }
+        } else if (argument == "--stills-only") {
+            options->stillsOnly = true;
         } else if (argument == "--json") {
             options->json = true;
         } else if (argument == "--data") {
@@ -132,6 +134,10 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
         }
         used.push_back(name);
     }
+    if (options->stillsOnly && options->stills.empty()) {
+        *error = "'--stills-only' needs --stills";
+        return false;
+    }
     for (const char* name : used) {
         for (const OptionUse& use : optionUses) {
             if (std::strcmp(name, use.name) != 0)
@@ -150,7 +156,7 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
 const char* usageText()
 {
     return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--data DIR]\n"
-           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,...] [--data DIR]\n"
+           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,... [--stills-only]] [--data DIR]\n"
            "       pellum --benchmark [--frames N] [--json] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
@@ -162,6 +168,7 @@ const char* usageText()
            "  --fps RATE         frames per second of a capture, e.g. 60 (default) or 60000/1001\n"
            "  --frames N         stop a capture or benchmark after N frames\n"
            "  --stills N,N,...   folder capture: write only these frame numbers (counted from 0)\n"
+           "  --stills-only      draw only those frames; the clock and music step over the rest\n"
            "  --benchmark        draw the show as fast as possible at a stepped 60 fps and report times\n"
            "  --json             also print the benchmark figures as one JSON line\n"
            "  --help             show this help and exit\n"

@@ -38,7 +38,7 @@ int64_t steppedFrameCount(const FrameRate& rate)
 }
 
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
-                          const FrameSink& sink)
+                          const FrameSink& sink, const FrameFilter& draws)
 {
     SteppedRun run;
     Demo::startMusic();
@@ -52,6 +52,12 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         const SteppedFrame frame{index, framePositionMs(index, rate)};
         MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
         LevelMeter::update();
+        if (draws && !draws(index)) {
+            if (Timeline::isOver(static_cast<float>(frame.positionMs)))
+                break;
+            ++run.frames;
+            continue;
+        }
         if (!Timeline::frame())
             break;
         const bool goOn = sink(frame);

@@ -23,6 +23,8 @@ struct SteppedRun {
 
 // Called with each frame still in the back buffer; false stops the run after that frame.
 using FrameSink = std::function<bool(const SteppedFrame&)>;
+// Whether a frame is drawn; the others are stepped over (clock and music only). Empty: all.
+using FrameFilter = std::function<bool(int64_t index)>;
 
 // Number of frames until the show is over at this rate.
 int64_t steppedFrameCount(const FrameRate& rate);
@@ -31,4 +33,4 @@ int64_t steppedFrameCount(const FrameRate& rate);
 // to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz).
 // Needs Demo::init with offline music.
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
-                          const FrameSink& sink);
+                          const FrameSink& sink, const FrameFilter& draws = FrameFilter());

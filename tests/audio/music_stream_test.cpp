@@ -51,7 +51,9 @@ TEST(MusicStream, InitFailsWhenNoAudioDriverOpens)
 {
     useDriver("pellum-no-such-driver");
     MusicStream::resetSlots();
-    EXPECT_FALSE(MusicStream::init());
+    std::string why;
+    EXPECT_FALSE(MusicStream::init(&why));
+    EXPECT_EQ(why, "Audio target 'pellum-no-such-driver' not available");
     MusicStream::closeAll();
     useDriver("dummy");
     EXPECT_TRUE(MusicStream::init());
@@ -76,18 +78,30 @@ TEST(MusicStream, OpenRefusesFilesThatAreNotPlayableOgg)
     std::ofstream(dir.file("empty.ogg"), std::ios::binary);
     std::ofstream(dir.file("text.ogg"), std::ios::binary) << std::string(70000, 'x');
 
-    const std::string cases[] = {
-        dir.file("missing.ogg"), dir.file("empty.ogg"), dir.file("text.ogg"),
-        dir.file("music.wav"),   dir.file("truncated.ogg"), dir.file(""),
-        dir.file("half.ogg"),    dir.file("no-last-page.ogg"),
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.file("missing.ogg"), "missing"},
+        {dir.file("empty.ogg"), "not an Ogg Vorbis stream"},
+        {dir.file("text.ogg"), "not an Ogg Vorbis stream"},
+        {dir.file("music.wav"), "not an Ogg Vorbis stream"},
+        {dir.file("truncated.ogg"), "cut short"},
+        {dir.file(""), "not a regular file (a folder)"},
+        {dir.file("half.ogg"), "cut short"},
+        {dir.file("no-last-page.ogg"), "cut short"},
+        {"/dev/zero", "not a regular file"},
     };
     useDriver("dummy");
     MusicStream::resetSlots();
     ASSERT_TRUE(MusicStream::init());
     const int filesBefore = openFileCount();
-    for (const std::string& path : cases) {
+    for (const auto& c : cases) {
+        const std::string& path = c.path;
         SCOPED_TRACE(path);
-        EXPECT_FALSE(MusicStream::open(path.c_str()));
+        std::string why;
+        EXPECT_FALSE(MusicStream::open(path.c_str(), &why));
+        EXPECT_EQ(why, c.reason);
         EXPECT_EQ(openFileCount(), filesBefore);
         MusicStream::play(false);
         expectNothingPlays();

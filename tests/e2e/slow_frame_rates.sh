@@ -1,17 +1,22 @@
 # The sheet's swing and the logo's rise keep their pace at any frame rate: stepped captures at
-# 30 and 144 fps give, at 20, 45 and 93 s, the golden frames of the 60 fps capture
+# 30 fps (every frame drawn) and at 144 fps (only the compared frames drawn, the clock stepping
+# over the rest) give, at 20, 45 and 93 s, the golden frames of the 60 fps capture
 # (e2e.slow_capture_golden checks 60 fps itself), within the same tolerance.
 source "$(dirname "$0")/common.bash"
 golden=$(pwd)/tests/golden
-# Show second → golden frame (60 fps numbering).
 seconds=(20 45 93)
 
-for fps in 30 144; do
-    stills=""
+# capture FPS [ARGS...]: stills at the compared seconds, stopping after the last.
+capture() {
+    local fps=$1 stills="" s
+    shift
     for s in "${seconds[@]}"; do stills+="${stills:+,}$((s * fps))"; done
-    last=$((seconds[-1] * fps))
-    "$pellum" --capture "$workdir/$fps" --fps "$fps" --frames $((last + 1)) --stills "$stills" \
-        2>"$workdir/stderr" || fail "$fps fps capture failed"
+    "$pellum" --capture "$workdir/$fps" --fps "$fps" --frames $((seconds[-1] * fps + 1)) \
+        --stills "$stills" "$@" 2>"$workdir/stderr" || fail "$fps fps capture failed"
+}
+
+compare_with_golden() {   # FPS
+    local fps=$1 s name still differing
     for s in "${seconds[@]}"; do
         name=$(printf 'frame_%06d.png' $((s * 60)))
         still=$(printf '%s/%s/frame_%06d.png' "$workdir" "$fps" $((s * fps)))
@@ -22,4 +27,9 @@ for fps in 30 144; do
         ((differing <= 800)) || fail "$fps fps at $s s: $differing pixels differ from $name"
         echo "$fps fps at $s s: $differing pixels differ from $name"
     done
-done
+}
+
+capture 30
+compare_with_golden 30
+capture 144 --stills-only
+compare_with_golden 144

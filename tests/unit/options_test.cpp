@@ -52,6 +52,9 @@ TEST(Options, CaptureSettingsAreKept)
     EXPECT_EQ(options.rate.frames, 60000);
     EXPECT_EQ(options.rate.seconds, 1001);
     EXPECT_EQ(options.stills, (std::vector<int64_t>{0, 150, 5580}));
+    EXPECT_FALSE(options.stillsOnly);
+    ASSERT_TRUE(parse({"--capture", "out", "--stills", "7", "--stills-only"}, &options, &error));
+    EXPECT_TRUE(options.stillsOnly);
 }
 
 TEST(Options, DataFolderAndSilenceAreKept)
@@ -98,6 +101,8 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--benchmark", "--stills", "3"}, "'--stills' does not apply here"},
         {{"--benchmark", "--help"}, "'--help' cannot be combined with another mode"},
         {{"--data"}, "'--data' needs a folder"},
+        {{"--capture", "x", "--stills-only"}, "'--stills-only' needs --stills"},
+        {{"--benchmark", "--stills-only"}, "'--stills-only' needs --stills"},
         {{"--data", ""}, "'--data' needs a folder"},
         {{"--capture", "x", "--no-sound"}, "'--no-sound' does not apply here"},
         {{"--benchmark", "--no-sound"}, "'--no-sound' does not apply here"},
