@@ -14,10 +14,9 @@
 
 namespace {
 
-// Accumulators advance once per call, so their pace follows the frame rate.
+// The accumulators advance per 1/60 s of sheet time, not per call.
 struct {
-    float sheetAmplitude = 0.0f;
-    float logoPhase = 0.0f;
+    SheetMotion motion;
     std::vector<BezierVertex> tessellated;
     std::vector<TexturedVertex> vertices;
 } state;
@@ -37,10 +36,9 @@ void drawSheetComposite(float time)
     drawGlowChain(time);
 
     BezierPatch patch = sheetRestGrid();
-    state.sheetAmplitude = nextSheetAmplitude(state.sheetAmplitude);
-    swingSheetPoints(patch, time, state.sheetAmplitude);
+    advanceSheetMotion(state.motion, time);
+    swingSheetPoints(patch, time, state.motion.sheetAmplitude);
     const float fade = sheetFade(time);
-    state.logoPhase = nextLogoPhase(state.logoPhase, time);
     if (!drawn)
         return;
 
@@ -79,7 +77,7 @@ void drawSheetComposite(float time)
 
     // With alpha 0 the logo layer leaves every pixel as it is: skipped, as it is for most of
     // the show, to spare a software renderer a full-size draw.
-    const float logoColour[4] = {fade, fade, fade, sheetLogoAlpha(state.logoPhase) * fade};
+    const float logoColour[4] = {fade, fade, fade, sheetLogoAlpha(state.motion.logoPhase) * fade};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.logoTexture);
     if (logoColour[3] > 0.0f) {
@@ -98,6 +96,5 @@ void drawSheetComposite(float time)
 
 void resetSheetComposite()
 {
-    state.sheetAmplitude = 0.0f;
-    state.logoPhase = 0.0f;
+    state.motion = SheetMotion();
 }
