@@ -2,10 +2,12 @@
 #include "app/benchmark.h"
 
 #include "app/stepped_run.h"
+#include "gpu/pass_clock.h"
 #include "platform/process.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,10 +19,42 @@ double percentile(const std::vector<double>& sorted, double share)
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Milliseconds per frame of each pass, averaged over all frames so that the rows add up to
+// the mean measured frame; also over the frames in which the pass ran.
+void printPassTable(size_t frames)
+{
+    const PassClock::Totals& totals = PassClock::totals();
+    double all = 0.0;
+    for (const double seconds : totals.seconds)
+        all += seconds;
+    std::printf("%-12s %12s %14s %7s\n", "pass", "ms per frame", "ms when drawn", "share");
+    for (int i = 0; i < PassClock::passCount; ++i) {
+        const double perFrame = totals.seconds[i] * 1000.0 / static_cast<double>(frames);
+        const double whenRun = totals.frames[i] > 0 ? totals.seconds[i] * 1000.0 / static_cast<double>(totals.frames[i]) : 0.0;
+        std::printf("%-12s %12.2f %14.2f %6.1f%%\n", PassClock::passName(static_cast<PassClock::Pass>(i)), perFrame,
+                    whenRun, all > 0.0 ? totals.seconds[i] * 100.0 / all : 0.0);
+    }
+    std::printf("%-12s %12.2f\n", "all", all * 1000.0 / static_cast<double>(frames));
 }
 
-int runBenchmark(int64_t maxFrames, bool json)
+std::string passesJson(size_t frames)
 {
+    const PassClock::Totals& totals = PassClock::totals();
+    std::string text = ",\"passes_ms_per_frame\":{";
+    for (int i = 0; i < PassClock::passCount; ++i) {
+        char item[64];
+        std::snprintf(item, sizeof item, "%s\"%s\":%.3f", i > 0 ? "," : "", PassClock::passName(static_cast<PassClock::Pass>(i)),
+                      totals.seconds[i] * 1000.0 / static_cast<double>(frames));
+        text += item;
+    }
+    return text + "}";
+}
+
+}
+
+int runBenchmark(int64_t maxFrames, bool json, bool passes)
+{
+    PassClock::enable(passes);
     const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
         return true;
     });
@@ -45,9 +79,12 @@ int runBenchmark(int64_t maxFrames, bool json)
                 worst);
     std::printf("frames per second:   %.1f\n", fps);
     std::printf("peak resident:       %.1f MiB\n", static_cast<double>(peakKiB) / 1024.0);
+    if (passes)
+        printPassTable(sorted.size());
     if (json)
         std::printf("{\"frames\":%zu,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld}\n",
-                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB);
+                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld%s}\n",
+                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB,
+                    passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-// Needs Demo::init with offline music and vsync off. Prints readable lines, and a JSON line when asked.
-// Returns the process exit code.
-int runBenchmark(int64_t maxFrames, bool json);
+// Needs Demo::init with offline music and vsync off. Prints readable lines, and a JSON line when
+// asked; with `passes` also the mean time of each drawing pass. Returns the process exit code.
+int runBenchmark(int64_t maxFrames, bool json, bool passes);

@@ -50,7 +50,7 @@ int runStepped(const Options& options)
     }
     GLWindow::setVsync(false);
     const int result = options.mode == RunMode::Capture ? runCapture(capture)
-                                                        : runBenchmark(options.maxFrames, options.json);
+                                                        : runBenchmark(options.maxFrames, options.json, options.passes);
     Demo::shutdown();
     return result;
 }

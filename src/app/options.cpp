@@ -48,6 +48,7 @@ const OptionUse optionUses[] = {
     {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
     {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
     {"--no-sound", RunMode::Show, false},   {"--stills-only", RunMode::Capture, false},
+    {"--passes", RunMode::Benchmark, false},
 };
 
 }
@@ -122,6 +123,8 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             }
         } else if (argument == "--no-sound") {
             options->noSound = true;
+        } else if (argument == "--passes") {
+            options->passes = true;
         } else if (argument == "--help" || argument == "-h") {
             if (!chooseMode(RunMode::Help, name))
                 return false;
@@ -157,7 +160,7 @@ const char* usageText()
 {
     return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--data DIR]\n"
            "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,... [--stills-only]] [--data DIR]\n"
-           "       pellum --benchmark [--frames N] [--json] [--data DIR]\n"
+           "       pellum --benchmark [--frames N] [--json] [--passes] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
            "  --no-sound         play without a sound device: silent, on a real-time clock\n"
@@ -171,6 +174,7 @@ const char* usageText()
            "  --stills-only      draw only those frames; the clock and music step over the rest\n"
            "  --benchmark        draw the show as fast as possible at a stepped 60 fps and report times\n"
            "  --json             also print the benchmark figures as one JSON line\n"
+           "  --passes           benchmark: also time each drawing pass (waits for the GL after each)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n";
 }

@@ -22,6 +22,7 @@ struct Options {
     bool json = false;                    // benchmark figures as a JSON line too
     std::string dataFolder;               // --data DIR; empty: search the usual places
     bool noSound = false;                 // a live show with no sound device, on a real-time clock
+    bool passes = false;                  // benchmark: time each pass (slows the frames)
 };
 
 // False with a one-line reason in `error` when the arguments cannot be used.

@@ -5,6 +5,7 @@
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
+#include "gpu/pass_clock.h"
 #include "platform/gl_window.h"
 #include "platform/process.h"
 
@@ -48,6 +49,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
             break;
         }
         const auto frameStart = std::chrono::steady_clock::now();
+        PassClock::startFrame();
         GLWindow::pumpMessage();
         const SteppedFrame frame{index, framePositionMs(index, rate)};
         MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
@@ -60,8 +62,10 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         }
         if (!Timeline::frame())
             break;
+        PassClock::begin(PassClock::Pass::Present);
         const bool goOn = sink(frame);
         GLWindow::swapBuffers();
+        PassClock::endFrame();
         run.frameSeconds.push_back(secondsSince(frameStart));
         if (run.frames++ == 0)
             run.firstFrameAfterStart = Process::secondsSinceStart();

@@ -4,6 +4,7 @@
 
 #include "effects/projection.h"
 #include "gpu/gl_check.h"
+#include "gpu/pass_clock.h"
 #include "gpu/show_resources.h"
 
 #include <GL/glew.h>
@@ -125,7 +126,10 @@ void drawGlowDownsamplePass()
 
 void drawGlowChain(float t)
 {
+    PassClock::begin(PassClock::Pass::GlowBright);
     drawBrightPass(t);
+    PassClock::begin(PassClock::Pass::GlowBlur);
     drawGlowBlurPass();
+    PassClock::begin(PassClock::Pass::GlowDown);
     drawGlowDownsamplePass();
 }

@@ -4,12 +4,14 @@
 #include "effects/projection.h"
 #include "effects/show_constants.h"
 #include "gpu/gl_check.h"
+#include "gpu/pass_clock.h"
 #include "gpu/show_resources.h"
 
 #include <GL/glew.h>
 
 void drawLogoOverlay(float elapsed, float duration, int mode)
 {
+    PassClock::begin(PassClock::Pass::Logo);
     setOrtho(0, windowHeight, windowWidth, 0);
     glViewport(0, 0, windowWidth, windowHeight);
 

@@ -8,6 +8,7 @@
 #include "effects/sheet_motion.h"
 #include "gpu/bezier_draw.h"
 #include "gpu/gl_check.h"
+#include "gpu/pass_clock.h"
 #include "gpu/show_resources.h"
 
 #include <GL/glew.h>
@@ -52,11 +53,13 @@ void drawTargetLayer(RenderTarget& target, GLenum minFilter, float fade)
 
 void drawSheetComposite(float time)
 {
+    PassClock::begin(PassClock::Pass::Scene);
     if (sceneTarget.beginDrawing()) {
         drawScenePass(time);
         sceneTarget.endDrawing();
     }
     drawGlowChain(time);
+    PassClock::begin(PassClock::Pass::Sheet);
 
     // The eye is on the negative z side, so the sheet's u runs left to right on screen.
     setPerspective(40.0f, 1.3333334f, 0.5f, 1024.0f);

@@ -6,6 +6,7 @@
 #include "effects/text_slots.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/gl_check.h"
+#include "gpu/pass_clock.h"
 #include "gpu/show_resources.h"
 
 #include <GL/glew.h>
@@ -27,6 +28,7 @@ void drawNumberedText(int number, float alpha)
 
 void drawTextSequence(float time, float startTime)
 {
+    PassClock::begin(PassClock::Pass::Text);
     glViewport(0, 0, windowWidth, windowHeight);
     setOrtho(0, windowHeight, windowWidth, 0);
     glScalef(textScale, textScale, textScale);

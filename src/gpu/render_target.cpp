@@ -5,6 +5,7 @@
 // reads the finished frame from the back buffer, so its read buffer must stay GL_BACK.
 #include "gpu/render_target.h"
 
+#include "gpu/pass_clock.h"
 #include "gpu/texture.h"
 #include "platform/log.h"
 
@@ -165,11 +166,13 @@ void RenderTarget::endDrawing()
     if (!ownContext)
         return;
     // The pass's own texture binding on the active unit is context state worth keeping.
+    const PassClock::Pass drawingPass = PassClock::begin(PassClock::Pass::Mipmaps);
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, previousTexture);
+    PassClock::begin(drawingPass);
     // Another context may sample the texture next: its commands must wait for these.
     if (drawingDone)
         glDeleteSync(drawingDone);

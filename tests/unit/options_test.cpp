@@ -80,6 +80,27 @@ TEST(Options, DataFolderAndSilenceAreKept)
     }
 }
 
+TEST(Options, BenchmarkFlagsAreKept)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool json;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{"--benchmark"}, false, false},
+        {{"--benchmark", "--passes"}, false, true},
+        {{"--passes", "--json", "--benchmark"}, true, true},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.json, c.json);
+        EXPECT_EQ(options.passes, c.passes);
+    }
+}
+
 TEST(Options, RefusedArgumentsSayWhy)
 {
     struct Case {
@@ -97,6 +118,7 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--fps", "30"}, "'--fps' does not apply here"},
         {{"--frames", "30"}, "'--frames' does not apply here"},
         {{"--json"}, "'--json' does not apply here"},
+        {{"--capture", "x", "--passes"}, "'--passes' does not apply here"},
         {{"--capture", "x", "--fullscreen"}, "'--fullscreen' does not apply here"},
         {{"--benchmark", "--stills", "3"}, "'--stills' does not apply here"},
         {{"--benchmark", "--help"}, "'--help' cannot be combined with another mode"},
