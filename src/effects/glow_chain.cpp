@@ -11,12 +11,15 @@
 
 namespace {
 
-// Clears the destination, projects one unit per pixel and binds the source on unit 0.
+// Clears the destination, projects one unit per pixel and binds the source on unit 0. The
+// quads wind clockwise, so culling is off while they are drawn.
 bool beginPass(RenderTarget& destination, RenderTarget& source)
 {
     if (!destination.beginDrawing())
         return false;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
     setOrtho(0, 0, destination.width(), destination.height());
     source.bindAsTexture(0);
     source.setFilter(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
@@ -71,8 +74,8 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, float tapAlph
     glDisable(GL_BLEND);
     source.releaseTexture(0);
     glDisable(GL_TEXTURE_2D);
-    checkGl(name);   // in the destination's context, where the pass's errors are
-    glFlush();
+    glEnable(GL_CULL_FACE);
+    checkGl(name);
     destination.endDrawing();
 }
 
@@ -109,8 +112,8 @@ void drawBrightPass(float t)
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     sceneTarget.releaseTexture(0);
+    glEnable(GL_CULL_FACE);
     checkGl("the bright pass");
-    glFlush();
     destination.endDrawing();
 }
 

@@ -1,5 +1,5 @@
-// Scene pass: runs inside the scene target's own context, so the state it leaves behind
-// (culling, depth test, matrices) stays there.
+// Scene pass: shares the window's context, so it sets every state it relies on and ends in a
+// fixed one: culling of back faces on, depth test and writes on, blending and texturing off.
 #include "effects/scene_pass.h"
 
 #include "effects/projection.h"
@@ -36,6 +36,8 @@ void tearDownSurfaceUnit(Texture& texture, int unit)
 
 void drawScenePass(float t)
 {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setPerspective(40.0f, 2.0f, 0.5f, 1024.0f);

@@ -1,12 +1,13 @@
-// RenderTarget: one shared GL context per target, drawing into a framebuffer object whose
-// colour attachment is the target's texture. Separate contexts keep each pass's GL state
-// (culling, blending, matrices) from reaching the window's context. endDrawing leaves the
-// window context's draw and read buffers alone: nothing here changes them, and frame capture
-// reads the finished frame from the back buffer, so its read buffer must stay GL_BACK.
+// RenderTarget: a framebuffer object in the window's context whose colour attachment is the
+// target's texture. One context for all targets saves a context switch, a fence and a flush
+// per pass and a context's memory per target; each pass sets the GL state it needs and ends in
+// a fixed state instead. The draw and read buffers of the window's framebuffer are never
+// touched: frame capture reads the finished frame from its back buffer.
 #include "gpu/render_target.h"
 
 #include "gpu/pass_clock.h"
 #include "gpu/texture.h"
+#include "platform/gl_window.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -33,14 +34,24 @@ bool sizeSupported(int width, int height)
     return width > 0 && height > 0 && width <= maxWidth && height <= maxHeight;
 }
 
-// Allocates every level down to 1 × 1 and tells whether the GL took the base level.
-bool allocateMipChain(int width, int height)
+int fullChainLevels(int width, int height)
 {
-    for (int level = 0;; ++level) {
+    int levels = 1;
+    for (; width > 1 || height > 1; ++levels) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+    return levels;
+}
+
+// Allocates the first `levels` levels and tells whether the GL took the base level. The
+// highest level is set too, so a texture with one level is complete under any filter.
+bool allocateLevels(int width, int height, int levels)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    for (int level = 0; level < levels; ++level) {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        if (width == 1 && height == 1)
-            break;
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
     }
@@ -51,12 +62,11 @@ bool allocateMipChain(int width, int height)
 
 }
 
-bool RenderTarget::create(int width, int height)
+bool RenderTarget::create(int width, int height, Mipmaps mipmaps)
 {
-    if (ownContext || colourTexture)
+    if (framebufferName || colourTexture)
         destroy();
-    returnContext = GLWindow::currentContext();
-    if (!returnContext || !framebufferEntryPoints()) {
+    if (!GLWindow::currentContext() || !framebufferEntryPoints()) {
         Log::debug("pbuffer - unable to choose the specified pixel format");
         return false;
     }
@@ -66,6 +76,7 @@ bool RenderTarget::create(int width, int height)
     }
     targetWidth = width;
     targetHeight = height;
+    levelCount = mipmaps == Mipmaps::Built ? fullChainLevels(width, height) : 1;
 
     glGenTextures(1, &colourTexture);
     GLint previousTexture = 0;
@@ -75,7 +86,7 @@ bool RenderTarget::create(int width, int height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const bool allocated = allocateMipChain(width, height);
+    const bool allocated = allocateLevels(width, height, levelCount);
     glBindTexture(GL_TEXTURE_2D, previousTexture);
     if (!allocated) {
         Log::debug("pbuffer - unable to create the render target");
@@ -83,18 +94,8 @@ bool RenderTarget::create(int width, int height)
         return false;
     }
 
-    ownContext = GLWindow::createSharedContext();
-    if (!ownContext) {
-        Log::debug("pbuffer - unable to get the gl render context");
-        destroy();
-        return false;
-    }
-    if (!GLWindow::makeContextCurrent(ownContext)) {
-        Log::debug("pbuffer - unable to get the device context");
-        GLWindow::makeContextCurrent(returnContext);
-        destroy();
-        return false;
-    }
+    GLint previousFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGenFramebuffers(1, &framebufferName);
     glBindFramebuffer(GL_FRAMEBUFFER, framebufferName);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
@@ -103,10 +104,11 @@ bool RenderTarget::create(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBufferName);
+    // Draw and read buffers belong to the framebuffer object, not to the context.
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    GLWindow::makeContextCurrent(returnContext);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::debug(status == GL_FRAMEBUFFER_UNSUPPORTED
                        ? "pbuffer - unable to find the specified pixel format"
@@ -116,8 +118,15 @@ bool RenderTarget::create(int width, int height)
     }
 
     if (beginDrawing()) {
+        GLfloat clearColour[4];
+        GLfloat clearDepth = 1.0f;
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        glClearDepth(clearDepth);
         endDrawing();
     }
     return true;
@@ -125,37 +134,28 @@ bool RenderTarget::create(int width, int height)
 
 void RenderTarget::destroy()
 {
-    if (!ownContext && !colourTexture)
+    if (!framebufferName && !colourTexture)
         return;
-    const GLWindow::ContextHandle previous = GLWindow::currentContext();
-    // The framebuffer object exists only in the target's context; the rest is shared, so any
-    // context of the group can delete it.
-    const bool inOwnContext = ownContext && GLWindow::makeContextCurrent(ownContext);
-    if (inOwnContext && framebufferName)
-        glDeleteFramebuffers(1, &framebufferName);
-    if (inOwnContext || previous) {
+    if (GLWindow::currentContext()) {
+        if (framebufferName)
+            glDeleteFramebuffers(1, &framebufferName);
         if (depthBufferName)
             glDeleteRenderbuffers(1, &depthBufferName);
-        if (drawingDone)
-            glDeleteSync(drawingDone);
         if (colourTexture)
             glDeleteTextures(1, &colourTexture);
     }
-    if (ownContext) {
-        GLWindow::makeContextCurrent(previous == ownContext ? returnContext : previous);
-        GLWindow::deleteContext(ownContext);
-    }
-    ownContext = nullptr;
     framebufferName = 0;
     depthBufferName = 0;
-    drawingDone = nullptr;
     colourTexture = 0;
+    levelCount = 0;
 }
 
 bool RenderTarget::beginDrawing()
 {
-    if (!ownContext || !GLWindow::makeContextCurrent(ownContext))
+    if (!framebufferName)
         return false;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &returnFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, returnViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, framebufferName);
     glViewport(0, 0, targetWidth, targetHeight);
     return true;
@@ -163,43 +163,33 @@ bool RenderTarget::beginDrawing()
 
 void RenderTarget::endDrawing()
 {
-    if (!ownContext)
+    if (!framebufferName)
         return;
-    // The pass's own texture binding on the active unit is context state worth keeping.
-    const PassClock::Pass drawingPass = PassClock::begin(PassClock::Pass::Mipmaps);
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glBindTexture(GL_TEXTURE_2D, colourTexture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, previousTexture);
-    PassClock::begin(drawingPass);
-    // Another context may sample the texture next: its commands must wait for these.
-    if (drawingDone)
-        glDeleteSync(drawingDone);
-    drawingDone = nullptr;
-    if (glFenceSync && glWaitSync && glDeleteSync) {
-        drawingDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-    } else {
-        glFinish();
+    if (levelCount > 1) {
+        const PassClock::Pass drawingPass = PassClock::begin(PassClock::Pass::Mipmaps);
+        // The pass's texture binding on the active unit is the caller's state: put it back.
+        GLint previousTexture = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+        glBindTexture(GL_TEXTURE_2D, colourTexture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+        PassClock::begin(drawingPass);
     }
-    GLWindow::makeContextCurrent(returnContext);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(returnFramebuffer));
+    glViewport(returnViewport[0], returnViewport[1], returnViewport[2], returnViewport[3]);
 }
 
 void RenderTarget::bindAsTexture(int unit)
 {
-    if (!ownContext)
+    if (!framebufferName)
         return;
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-    if (drawingDone)
-        glWaitSync(drawingDone, 0, GL_TIMEOUT_IGNORED);
-    // Binding again is what makes another context's changes visible here.
     glBindTexture(GL_TEXTURE_2D, colourTexture);
 }
 
 void RenderTarget::releaseTexture(int unit) const
 {
-    if (!ownContext)
+    if (!framebufferName)
         return;
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     glBindTexture(GL_TEXTURE_2D, 0);

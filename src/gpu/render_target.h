@@ -1,27 +1,28 @@
-// RenderTarget: an off-screen surface of fixed size with a GL context of its own, drawn into
-// between beginDrawing and endDrawing and sampled as an ordinary mipmapped 2D texture from
-// any context that shares objects with the window's.
+// RenderTarget: an off-screen surface of fixed size, drawn into between beginDrawing and
+// endDrawing and sampled as an ordinary 2D texture, mipmapped where a pass reads its smaller
+// levels. It lives in the context that was current when it was created (the window's).
 #pragma once
-
-#include "platform/gl_window.h"
 
 #include <GL/glew.h>
 
 class RenderTarget {
 public:
+    // Whether levels above 0 are ever sampled: only then are they built after each pass.
+    enum class Mipmaps { Built, None };
+
     RenderTarget() = default;
     ~RenderTarget() { destroy(); }
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Needs the context to return to after each pass current; the new target reads as
-    // transparent black. Failures are logged and leave the target empty.
-    bool create(int width, int height);
+    // Needs the context to draw in current; the new target reads as transparent black.
+    // Failures are logged and leave the target empty.
+    bool create(int width, int height, Mipmaps mipmaps = Mipmaps::Built);
     void destroy();
-    // Makes the target's context current with its framebuffer and a full-size viewport.
+    // Binds the target's framebuffer with a full-size viewport; the framebuffer and viewport
+    // in use before are given back by endDrawing. Other GL state is the passes' business.
     bool beginDrawing();
-    // Rebuilds the mipmaps, fences the pass for other contexts and makes the creating context
-    // current again.
+    // Rebuilds the mipmaps (when built) and gives back the framebuffer and viewport.
     void endDrawing();
     // Both leave unit active; enabling GL_TEXTURE_2D is the caller's business.
     void bindAsTexture(int unit);
@@ -34,16 +35,18 @@ public:
     int height() const { return targetHeight; }   // pixels
     // The colour buffer's texture name; 0 while the target holds none.
     GLuint textureId() const { return colourTexture; }
-    // The target's own context; null while the target holds none.
-    GLWindow::ContextHandle context() const { return ownContext; }
+    // The framebuffer object drawn into; 0 while the target holds none.
+    GLuint framebuffer() const { return framebufferName; }
+    // Levels of the colour texture: 1 when mipmaps are not built.
+    int levels() const { return levelCount; }
 
 private:
-    GLWindow::ContextHandle ownContext = nullptr;
-    GLWindow::ContextHandle returnContext = nullptr;   // borrowed: the one current when create ran
-    GLuint framebufferName = 0;   // lives in ownContext: framebuffer objects are not shared
+    GLuint framebufferName = 0;
     GLuint depthBufferName = 0;   // 16-bit depth renderbuffer
     int targetWidth = 0;          // pixels
     int targetHeight = 0;         // pixels
-    GLuint colourTexture = 0;     // RGBA8 with its full mipmap chain
-    GLsync drawingDone = nullptr;   // fence after the last pass; samplers wait for it
+    GLuint colourTexture = 0;     // RGBA8
+    int levelCount = 0;
+    GLint returnFramebuffer = 0;    // bound when beginDrawing ran
+    GLint returnViewport[4] = {};   // in use when beginDrawing ran
 };

@@ -18,23 +18,30 @@ std::unique_ptr<MeshBuffer> torusBuffer;
 
 namespace {
 
-bool createRenderTarget(RenderTarget& target, int width, int height, std::string* error)
+bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
+                        std::string* error)
 {
-    if (target.create(width, height))
+    if (target.create(width, height, mipmaps))
         return true;
     *error = "a " + std::to_string(width) + " x " + std::to_string(height) +
              " render target could not be created: this GL lacks framebuffer objects or that size";
     return false;
 }
 
+// Smaller levels are built only where a pass reads them: the sheet minifies the scene with a
+// trilinear filter and, where it folds away from the eye, the two glow layers too; the bright
+// pass reads the scene's level 2 and the downsample level 1 of the blurred glow. The bright
+// pass target is read only at its own size, and the rest are never read.
 bool createRenderTargets(std::string* error)
 {
-    if (!createRenderTarget(sceneTarget, 1024, 512, error))
+    using Mipmaps = RenderTarget::Mipmaps;
+    if (!createRenderTarget(sceneTarget, 1024, 512, Mipmaps::Built, error))
         return false;
     for (int i = 0; i < 2; ++i) {
-        if (!createRenderTarget(targets256[i], 256, 128, error) ||
-            !createRenderTarget(targets128[i], 128, 64, error) ||
-            !createRenderTarget(targets64[i], 64, 32, error))
+        const Mipmaps glowMipmaps = i == 0 ? Mipmaps::Built : Mipmaps::None;
+        if (!createRenderTarget(targets256[i], 256, 128, glowMipmaps, error) ||
+            !createRenderTarget(targets128[i], 128, 64, glowMipmaps, error) ||
+            !createRenderTarget(targets64[i], 64, 32, Mipmaps::None, error))
             return false;
     }
     return true;

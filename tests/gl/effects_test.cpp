@@ -367,3 +367,115 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
     EXPECT_EQ(colour[0], 1.0f);
     EXPECT_EQ(colour[3], 1.0f);
 }
+
+namespace {
+
+// What one pass may have left behind in the shared context for the next one.
+void leaveOddState()
+{
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+}
+
+void leaveEndState()
+{
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Face culling on, blending off, depth test and writes on, texturing off on both units, unit 0
+// active with GL_MODULATE, the window's framebuffer bound with its viewport.
+void expectEndState(const char* pass)
+{
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    GLint value = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &value);
+    EXPECT_EQ(value, GL_TEXTURE0_ARB);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_MODULATE);
+    for (int unit = 1; unit >= 0; --unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << unit;
+    }
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1024, 768}));
+}
+
+}
+
+// Every target shares the window's context, so a pass must not depend on what the pass before
+// it left, and must itself end in one fixed state.
+TEST_F(EffectsTest, PassesEndInAFixedStateWhateverTheyFind)
+{
+    uploadShowTorus();
+    struct Case {
+        const char* pass;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"the scene pass", [] {
+             if (sceneTarget.beginDrawing()) {
+                 drawScenePass(12.0f);
+                 sceneTarget.endDrawing();
+             }
+         }},
+        {"the bright pass", [] { drawBrightPass(12.0f); }},
+        {"the blur", [] { drawGlowBlurPass(); }},
+        {"the downsample", [] { drawGlowDownsamplePass(); }},
+        {"the sheet composite", [] { drawSheetComposite(12.0f); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto prepare : {leaveOddState, leaveEndState}) {
+            prepare();
+            c.draw();
+            expectNoGlError(c.pass);
+            expectEndState(c.pass);
+        }
+    }
+}
+
+TEST_F(EffectsTest, SceneAndGlowLookTheSameWhateverStateTheyFind)
+{
+    uploadShowTorus();
+    std::vector<unsigned char> pictures[2];
+    int i = 0;
+    for (const auto prepare : {leaveEndState, leaveOddState}) {
+        for (RenderTarget* target : {&sceneTarget, &targets256[1], &targets256[0], &targets128[0]})
+            fillTarget(*target, {9, 9, 9, 9});
+        prepare();
+        ASSERT_TRUE(sceneTarget.beginDrawing());
+        drawScenePass(20.0f);
+        sceneTarget.endDrawing();
+        prepare();
+        drawBrightPass(20.0f);
+        prepare();
+        drawGlowBlurPass();
+        prepare();
+        drawGlowDownsamplePass();
+        expectNoGlError("the scene and glow passes");
+        for (RenderTarget* target : {&sceneTarget, &targets256[1], &targets256[0], &targets128[0]}) {
+            const std::vector<unsigned char> pixels = readTarget(*target);
+            pictures[i].insert(pictures[i].end(), pixels.begin(), pixels.end());
+        }
+        ++i;
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "a pass depends on the state it found";
+}

@@ -1,6 +1,6 @@
-// Render targets on their own contexts: fresh contents, drawing visible at every mipmap level
-// from the window's context and from another target's, GL state kept apart both ways, the
-// window's viewport kept, and the failure and empty-target paths.
+// Render targets as framebuffer objects of the window's context: fresh contents, drawing
+// visible at every built mipmap level, a target read while drawing into another, the window's
+// framebuffer and viewport given back, no extra context, and the failure and empty-target paths.
 #include "gpu/render_target.h"
 
 #include "gl_test_window.h"
@@ -164,36 +164,46 @@ TEST_F(RenderTargetTest, TargetSampledWhileDrawingIntoAnother)
     expectUniform(readLevel(destination, 0), blue, "destination");
 }
 
-TEST_F(RenderTargetTest, GlStateStaysInItsOwnContext)
+// Drawing goes to the target only, and the window's back buffer is the framebuffer again after.
+TEST_F(RenderTargetTest, DrawingReachesTheTargetAndNotTheWindow)
 {
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     RenderTarget target;
     ASSERT_TRUE(target.create(16, 16));
-
     ASSERT_TRUE(target.beginDrawing());
-    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << "the window's culling reached the target";
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(target.framebuffer()));
+    const unsigned char green[4] = {0, 255, 0, 255};
+    fillWith(green);
     target.endDrawing();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    GLint readBuffer = 0;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    EXPECT_EQ(readBuffer, GL_BACK) << "frame capture reads the back buffer";
+    expectUniform(readLevel(target, 0), green, "target");
+    const unsigned char black[4] = {0, 0, 0, 0};
+    expectUniform(windowPixel(GLTestWindow::width / 2, GLTestWindow::height / 2), black, "window");
+}
 
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the target's blending reached the window";
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    EXPECT_FLOAT_EQ(clear[0], 0.25f);
-    EXPECT_FLOAT_EQ(clear[2], 0.75f);
-
-    // And the target keeps what it set from one pass to the next.
+// A target without built mipmaps has one level and is complete under a mipmapped filter.
+TEST_F(RenderTargetTest, TargetWithoutMipmapsSamplesItsOneLevel)
+{
+    RenderTarget target;
+    ASSERT_TRUE(target.create(32, 16, RenderTarget::Mipmaps::None));
+    EXPECT_EQ(target.levels(), 1);
+    const unsigned char colour[4] = {200, 100, 50, 255};
     ASSERT_TRUE(target.beginDrawing());
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    EXPECT_FLOAT_EQ(clear[0], 1.0f);
-    EXPECT_FLOAT_EQ(clear[2], 0.0f);
+    fillWith(colour);
     target.endDrawing();
-    glDisable(GL_CULL_FACE);
+    sampleLevelInWindow(target, 0);
+    expectUniform(windowPixel(GLTestWindow::width / 3, GLTestWindow::height / 2), colour, "sampled in the window");
+    RenderTarget mipmapped;
+    ASSERT_TRUE(mipmapped.create(32, 16));
+    EXPECT_EQ(mipmapped.levels(), levelCount(32, 16));
 }
 
 TEST_F(RenderTargetTest, ViewportIsTheTargetsWhileDrawingAndTheWindowsAfter)
@@ -223,7 +233,7 @@ TEST_F(RenderTargetTest, DestroyReleasesAndTwiceIsHarmless)
     const GLuint texture = target.textureId();
     ASSERT_TRUE(glIsTexture(texture));
     target.destroy();
-    EXPECT_EQ(target.context(), nullptr);
+    EXPECT_EQ(target.framebuffer(), 0u);
     EXPECT_EQ(target.textureId(), 0u);
     EXPECT_FALSE(glIsTexture(texture));
     EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
@@ -237,7 +247,8 @@ TEST_F(RenderTargetTest, CreateOnALiveTargetReleasesTheOldOne)
     RenderTarget target;
     const int contextsBefore = GLWindow::sharedContextCount();
     ASSERT_TRUE(target.create(16, 16));
-    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore + 1);
+    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore) << "a target needs no context of its own";
+    const GLuint oldFramebuffer = target.framebuffer();
     const unsigned char red[4] = {255, 0, 0, 255};
     ASSERT_TRUE(target.beginDrawing());
     fillWith(red);
@@ -245,8 +256,10 @@ TEST_F(RenderTargetTest, CreateOnALiveTargetReleasesTheOldOne)
     const GLuint oldTexture = target.textureId();
     ASSERT_TRUE(target.create(8, 4));
     EXPECT_EQ(target.width(), 8);
-    EXPECT_EQ(GLWindow::sharedContextCount(), contextsBefore + 1) << "the old context was kept";
-    EXPECT_NE(target.context(), nullptr);
+    EXPECT_NE(target.framebuffer(), 0u);
+    if (target.framebuffer() != oldFramebuffer) {
+        EXPECT_FALSE(glIsFramebuffer(oldFramebuffer)) << "the old framebuffer was not deleted";
+    }
     if (target.textureId() != oldTexture) {
         EXPECT_FALSE(glIsTexture(oldTexture)) << "the old texture was not deleted";
     }
@@ -292,7 +305,7 @@ TEST_F(RenderTargetTest, ImpossibleSizesFailWithTheirLogLine)
         EXPECT_FALSE(target.create(c.width, c.height));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "DEBUGpbuffer - unable to create the render target\n");
-        EXPECT_EQ(target.context(), nullptr);
+        EXPECT_EQ(target.framebuffer(), 0u);
         EXPECT_EQ(target.textureId(), 0u);
         EXPECT_FALSE(target.beginDrawing());
         EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
