@@ -4,6 +4,8 @@
 
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
+#include "gpu/sheet_program.h"
+#include "platform/log.h"
 
 #include <string>
 
@@ -15,6 +17,7 @@ Texture surfaceTextures[2];
 Texture logoTextures[2];
 GLuint fontTexture = 0;
 std::unique_ptr<MeshBuffer> torusBuffer;
+ShaderProgram sheetProgram;
 
 namespace {
 
@@ -74,6 +77,9 @@ bool createShowResources(const std::string& dataFolder, std::string* error)
         *error = "the torus could not be uploaded: this GL lacks vertex buffer objects or memory";
         return false;
     }
+    std::string programError;
+    if (!createSheetProgram(sheetProgram, &programError))
+        Log::info("the sheet is drawn in four passes: %s", programError.c_str());
     return true;
 }
 
@@ -95,4 +101,5 @@ void releaseShowResources()
         torusBuffer->release();
         torusBuffer.reset();
     }
+    sheetProgram.destroy();
 }

@@ -5,6 +5,7 @@
 
 #include "gpu/mesh_buffer.h"
 #include "gpu/render_target.h"
+#include "gpu/shader_program.h"
 #include "gpu/texture.h"
 
 #include <GL/glew.h>
@@ -20,10 +21,13 @@ extern Texture surfaceTextures[2];    // txr1 on unit 0, txr3 on unit 1 of the s
 extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern GLuint fontTexture;            // the font atlas; 0 until created
 extern std::unique_ptr<MeshBuffer> torusBuffer;
+extern ShaderProgram sheetProgram;    // the sheet in one pass; empty where GLSL is missing
 
 // Loads the three images from dataFolder, creates the seven render targets, uploads the font
 // and the torus, in that order, with the window's context current; false at the first step
 // that fails (the rest are not run), with one line for the user in `error` ("<what>: <why>").
+// Then builds the sheet program, whose failure is only logged: the sheet is then drawn in
+// four passes.
 bool createShowResources(const std::string& dataFolder, std::string* error);
 // Releases the targets, the loaded textures, the font texture and the torus buffer, in that
 // order; harmless whatever createShowResources got to.

@@ -3,8 +3,11 @@
 // simpler mesh where it needs a known colour. Every pass must leave no GL error behind.
 #include "effects/glow_chain.h"
 #include "effects/logo_overlay.h"
+#include "effects/projection.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_composite.h"
+#include "effects/sheet_layers.h"
+#include "effects/sheet_motion.h"
 #include "effects/text_sequence.h"
 #include "effects/text_slots.h"
 #include "geometry/show_mesh.h"
@@ -13,6 +16,8 @@
 #include "gpu/show_resources.h"
 
 #include "gl_test_window.h"
+
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
@@ -478,4 +483,48 @@ TEST_F(EffectsTest, SceneAndGlowLookTheSameWhateverStateTheyFind)
         ++i;
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << "a pass depends on the state it found";
+}
+
+// The one-pass sheet program must give the picture of the four fixed-function passes, up to
+// 8-bit rounding, with the show's own scene, glow and logo under a swung sheet.
+TEST_F(EffectsTest, SheetInOnePassLooksLikeTheFourPasses)
+{
+    ASSERT_NE(sheetProgram.id(), 0u) << "no sheet program on this driver";
+    uploadShowTorus();
+    drawSheetComposite(20.0f);   // fills the scene and glow targets
+    BezierPatch patch = sheetRestGrid();
+    swingSheetPoints(patch, 20.0f, 3.0f);
+    std::vector<BezierVertex> vertices;
+    tessellateBezierPatch(patch, 16, 16, vertices);
+    struct Case {
+        float fade, logoAlpha;
+    };
+    for (const Case c : {Case{1.0f, 0.0f}, Case{1.0f, 0.7f}, Case{0.4f, 0.3f}}) {
+        std::vector<unsigned char> frames[2];
+        for (int onePass = 0; onePass < 2; ++onePass) {
+            clearWindow();
+            setPerspective(40.0f, 1.3333334f, 0.5f, 1024.0f);
+            gluLookAt(0.0, 0.0, -4.125, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            if (onePass)
+                drawSheetLayers(vertices, 16, 16, c.fade, c.logoAlpha);
+            else
+                drawSheetLayersInFourPasses(vertices, 16, 16, c.fade, c.logoAlpha);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_DEPTH_TEST);
+            expectNoGlError("the sheet layers");
+            frames[onePass] = readWindow();
+        }
+        long lit = 0, apart = 0;
+        int largest = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) {
+            const int difference = std::abs(frames[0][i] - frames[1][i]);
+            lit += frames[0][i] > 0;
+            apart += difference > 2;
+            largest = std::max(largest, difference);
+        }
+        EXPECT_GT(lit, 100000) << "the sheet was not drawn";
+        EXPECT_EQ(apart, 0) << "fade " << c.fade << ", logo " << c.logoAlpha << ": largest difference " << largest;
+    }
 }
