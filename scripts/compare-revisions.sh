@@ -48,15 +48,20 @@ stills=$(seq -s, 0 "$every" $((frames - 1)))
 xvfb=()
 [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null && xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
-# Each program runs from its own tree, with the data files of its own revision.
+# Each program runs from its own tree, with the data files of its own revision; the two
+# captures run side by side.
 capture() {   # tree, program, folder
     local start=$SECONDS
     (cd "$1" && "${xvfb[@]}" "$2" --capture "$3" --frames "$frames" --stills "$stills" 2>"$3.log") \
-        || { echo "compare-revisions: capture by $2 failed:" >&2; cat "$3.log" >&2; exit 1; }
+        || { echo "compare-revisions: capture by $2 failed:" >&2; cat "$3.log" >&2; return 1; }
     echo "captured $(ls "$3" | grep -c '\.png$') stills with $2 in $((SECONDS - start)) s"
 }
-capture "$root/$other/tree" "$root/$other/build/pellum" "$out/before"
-capture "$root" "$root/build/pellum" "$out/after"
+capture "$root/$other/tree" "$root/$other/build/pellum" "$out/before" &
+before=$!
+capture "$root" "$root/build/pellum" "$out/after" &
+after=$!
+wait $before || exit 1
+wait $after || exit 1
 
 echo "revision ${sha:0:12} (before) against the working tree (after), every ${every}th frame of $frames:"
 if build/compare_frames "$out/before" "$out/after" 2 99.9; then

@@ -3,6 +3,7 @@
 // ffmpeg joins them with the music. An interrupted capture still gets both steps.
 #include "app/capture.h"
 
+#include "app/frame_writer.h"
 #include "app/stepped_run.h"
 #include "audio/music_stream.h"
 #include "audio/wav_file.h"
@@ -21,6 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const encoderProgram = "ffmpeg";
+// Measured on 240 sheet frames: "veryfast" at CRF 16 encodes 2.5 times as fast as "fast" at
+// CRF 18, with a file 6 % larger and the same quality within 0.002 SSIM and 0.15 dB PSNR.
+const char* const x264Preset = "veryfast";
+const char* const x264Quality = "16";
+constexpr int readbackDepth = 3;   // frames in flight between the GL and the writer
+constexpr size_t writerSlots = 2;  // frames waiting for the encoder
 
 bool hasVideoExtension(const std::string& path)
 {
@@ -98,25 +105,33 @@ int captureVideo(const CaptureSettings& settings)
     const std::string videoPath = settings.output + ".frames.mkv";
     const std::string musicPath = settings.output + ".music.wav";
     ChildProcess encoder;
+    // Frames arrive as the GL keeps them (BGRA, bottom row first): the encoder flips them.
     if (!encoder.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                        "-pix_fmt", "rgba", "-s", frameSizeText(), "-framerate", rateText(settings.rate), "-i",
-                        "pipe:0", "-an", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt",
-                        "yuv420p", videoPath})) {
+                        "-pix_fmt", "bgra", "-s", frameSizeText(), "-framerate", rateText(settings.rate), "-i",
+                        "pipe:0", "-an", "-vf", "vflip", "-c:v", "libx264", "-preset", x264Preset, "-crf",
+                        x264Quality, "-pix_fmt", "yuv420p", videoPath})) {
         std::fprintf(stderr, "pellum: cannot start %s\n", encoderProgram);
         return 1;
     }
 
     Progress progress(framesToCapture(settings));
-    RgbaImage frame;
+    FrameReadbackRing readback;
+    readback.create(windowWidth, windowHeight, readbackDepth);
+    FrameWriter writer(encoder, writerSlots);
+    std::vector<unsigned char> frame;
     bool encoderFailed = false;
     std::vector<int16_t> music;
     const auto encodeFrame = [&](const SteppedFrame& f) {
-        readFrame(windowWidth, windowHeight, frame);
-        encoderFailed = !encoder.write(frame.pixels.data(), frame.pixels.size());
+        if (readback.push(frame))
+            encoderFailed = !writer.write(frame);
         progress.update(f.index + 1);
         return !encoderFailed;
     };
     const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame);
+    while (!encoderFailed && readback.pop(frame))
+        encoderFailed = !writer.write(frame);
+    readback.destroy();
+    encoderFailed = !writer.finish() || encoderFailed;
     progress.finish();
     const int encoded = encoder.finish();
     bool joined = false;

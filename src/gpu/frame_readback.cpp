@@ -1,9 +1,10 @@
-// Frame readback: GL returns the bottom row first, so rows are swapped in place.
+// Frame readback: GL returns the bottom row first, so readFrame swaps rows in place. The ring
+// leaves rows and channel order as the GL keeps them, for a consumer (the video encoder) that
+// can take them so.
 #include "gpu/frame_readback.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
+#include <cstring>
 
 void readFrame(int width, int height, RgbaImage& image)
 {
@@ -19,4 +20,77 @@ void readFrame(int width, int height, RgbaImage& image)
                          image.pixels.begin() + static_cast<long>(bottom * rowBytes));
     for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
         image.pixels[alpha] = 255;
+}
+
+bool FrameReadbackRing::create(int width, int height, int depth)
+{
+    destroy();
+    frameWidth = width;
+    frameHeight = height;
+    if (depth < 2 || !glGenBuffers || !glBindBuffer || !glBufferData || !glMapBuffer || !glUnmapBuffer)
+        return false;
+    buffers.assign(static_cast<size_t>(depth), 0);
+    glGenBuffers(depth, buffers.data());
+    for (const GLuint buffer : buffers) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes()), nullptr, GL_STREAM_READ);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        destroy();
+        frameWidth = width;
+        frameHeight = height;
+        return false;
+    }
+    return true;
+}
+
+void FrameReadbackRing::destroy()
+{
+    if (!buffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    buffers.clear();
+    frameWidth = frameHeight = 0;
+    pushed = handedOut = 0;
+}
+
+void FrameReadbackRing::copyOut(GLuint buffer, std::vector<unsigned char>& pixels) const
+{
+    pixels.resize(frameBytes());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+    if (mapped) {
+        std::memcpy(pixels.data(), mapped, pixels.size());
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
+bool FrameReadbackRing::push(std::vector<unsigned char>& pixels)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (buffers.empty()) {
+        pixels.resize(frameBytes());
+        glReadPixels(0, 0, frameWidth, frameHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        ++pushed;
+        ++handedOut;
+        return true;
+    }
+    const size_t depth = buffers.size();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers[static_cast<size_t>(pushed) % depth]);
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++pushed;
+    if (pushed - handedOut < static_cast<long>(depth))
+        return false;
+    return pop(pixels);
+}
+
+bool FrameReadbackRing::pop(std::vector<unsigned char>& pixels)
+{
+    if (handedOut == pushed)
+        return false;
+    copyOut(buffers[static_cast<size_t>(handedOut) % buffers.size()], pixels);
+    ++handedOut;
+    return true;
 }

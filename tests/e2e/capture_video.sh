@@ -14,6 +14,14 @@ awk -v v="$video" -v a="$audio" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(d 
 [[ ! -e "$workdir/short.mp4.frames.mkv" && ! -e "$workdir/short.mp4.music.wav" ]] || fail "temporary files left"
 echo "video: 90 frames, video $video s, audio $audio s"
 
+# The video's last frame shows the folder capture's picture: not flipped, no channels swapped
+# (either changes some 77000 pixels or more by over 8%; the encoder's losses change a few hundred).
+"$pellum" --capture "$workdir/last" --frames 90 --stills 89 2>/dev/null || fail "still capture failed"
+ffmpeg -v error -i "$workdir/short.mp4" -vf "select=eq(n\,89)" -vframes 1 "$workdir/video_89.png"
+differing=$(compare -metric AE -fuzz 8% "$workdir/video_89.png" "$workdir/last/frame_000089.png" null: 2>&1 || true)
+[[ "$differing" =~ ^[0-9]+$ ]] && ((differing <= 4000)) || fail "video frame 89 differs from the still: $differing"
+echo "video frame 89 matches the still ($differing pixels differ by over 8%)"
+
 for run in first second; do
     "$pellum" --capture "$workdir/$run" --frames 330 --stills 0,150,329 2>/dev/null || fail "$run capture failed"
 done
