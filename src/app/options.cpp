@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -34,6 +35,23 @@ bool parseFrameList(const char* text, std::vector<int64_t>* frames)
         frames->push_back(frame);
     }
     return !frames->empty();
+}
+
+// An argument quoted in a message, with control characters as \xNN, so the message stays one line.
+std::string quoted(const char* text)
+{
+    std::string out = "'";
+    for (const char* c = text; *c != '\0'; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += *c;
+        }
+    }
+    return out + "'";
 }
 
 // Which mode each option belongs to; RunMode::Show for the two screen answers.
@@ -74,7 +92,7 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
         auto needsValue = [&](const char* what) {
             if (value != nullptr)
                 return true;
-            *error = "'" + argument + "' needs " + what;
+            *error = quoted(name) + " needs " + what;
             return false;
         };
         if (argument == "--windowed") {
@@ -92,21 +110,21 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!needsValue("a rate"))
                 return false;
             if (!parseFrameRate(argv[++i], &options->rate)) {
-                *error = std::string("bad frame rate '") + argv[i] + "' (use e.g. 60 or 60000/1001)";
+                *error = "bad frame rate " + quoted(argv[i]) + " (use e.g. 60 or 60000/1001)";
                 return false;
             }
         } else if (argument == "--frames") {
             if (!needsValue("a count"))
                 return false;
             if (!parseCount(argv[++i], &options->maxFrames) || options->maxFrames < 1) {
-                *error = std::string("bad frame count '") + argv[i] + "'";
+                *error = "bad frame count " + quoted(argv[i]);
                 return false;
             }
         } else if (argument == "--stills") {
             if (!needsValue("frame numbers"))
                 return false;
             if (!parseFrameList(argv[++i], &options->stills)) {
-                *error = std::string("bad frame list '") + argv[i] + "' (use e.g. 150,450)";
+                *error = "bad frame list " + quoted(argv[i]) + " (use e.g. 150,450)";
                 return false;
             }
         } else if (argument == "--stills-only") {
@@ -132,7 +150,7 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!chooseMode(RunMode::Version, name))
                 return false;
         } else {
-            *error = "unknown option '" + argument + "'";
+            *error = "unknown option " + quoted(name);
             return false;
         }
         used.push_back(name);

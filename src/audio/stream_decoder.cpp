@@ -1,5 +1,7 @@
 // StreamDecoder: pulls Vorbis packets with ov_read_float and interleaves them; a link of a
 // chained file with a different format ends the stream rather than being played wrongly.
+// vorbisfile is given no seek function: opened seekable it walks every link of the file
+// first, and on a damaged later link that walk leaks the headers it has read.
 #include "audio/stream_decoder.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -104,9 +106,22 @@ std::string openReason(int error)
     }
 }
 
+size_t readFromFile(void* out, size_t size, size_t count, void* source)
+{
+    return std::fread(out, size, count, static_cast<std::FILE*>(source));
+}
+
+int closeFromFile(void* source)
+{
+    return std::fclose(static_cast<std::FILE*>(source));
+}
+
+const ov_callbacks forwardOnly = {readFromFile, nullptr, closeFromFile, nullptr};
+
 }
 
 struct StreamDecoder::State {
+    std::string path;
     OggVorbis_File file{};
     bool fileOpen = false;
     SDL_AudioStream* converter = nullptr;
@@ -118,8 +133,38 @@ struct StreamDecoder::State {
     long framesSinceStart = 0;
     std::unique_ptr<float[]> scratch;
 
+    bool openFile(std::string& why);
+    void closeFile();
     int readSource(float* out, int maxFrames);
 };
+
+bool StreamDecoder::State::openFile(std::string& why)
+{
+    std::FILE* in = openRegularFile(path.c_str(), why);
+    if (in == nullptr)
+        return false;
+    if (!startsWithCapturePattern(in) || !endsWithFinalPage(in)) {
+        why = startsWithCapturePattern(in) ? "cut short" : "not an Ogg Vorbis stream";
+        std::fclose(in);
+        return false;
+    }
+    // On success the decoder owns the file and ov_clear closes it; on failure it is still ours.
+    const int opened = ov_open_callbacks(in, &file, nullptr, 0, forwardOnly);
+    if (opened != 0) {
+        why = openReason(opened);
+        std::fclose(in);
+        return false;
+    }
+    fileOpen = true;
+    return true;
+}
+
+void StreamDecoder::State::closeFile()
+{
+    if (fileOpen)
+        ov_clear(&file);
+    fileOpen = false;
+}
 
 StreamDecoder::StreamDecoder() : state(std::make_unique<State>()) {}
 
@@ -143,22 +188,9 @@ bool StreamDecoder::open(const char* path, int mixRate, std::string& why)
     why = "missing";
     if (path == nullptr || mixRate <= 0)
         return false;
-    std::FILE* in = openRegularFile(path, why);
-    if (in == nullptr)
+    s.path = path;
+    if (!s.openFile(why))
         return false;
-    if (!startsWithCapturePattern(in) || !endsWithFinalPage(in)) {
-        why = startsWithCapturePattern(in) ? "cut short" : "not an Ogg Vorbis stream";
-        std::fclose(in);
-        return false;
-    }
-    // On success the decoder owns the file and ov_clear closes it; on failure it is still ours.
-    const int opened = ov_open(in, &s.file, nullptr, 0);
-    if (opened != 0) {
-        why = openReason(opened);
-        std::fclose(in);
-        return false;
-    }
-    s.fileOpen = true;
 
     const vorbis_info* info = ov_info(&s.file, -1);
     if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0) {
@@ -188,9 +220,8 @@ void StreamDecoder::destroy()
     if (s.converter != nullptr)
         SDL_FreeAudioStream(s.converter);
     s.converter = nullptr;
-    if (s.fileOpen)
-        ov_clear(&s.file);
-    s.fileOpen = false;
+    s.closeFile();
+    s.path.clear();
     s.scratch.reset();
     s.channels = 0;
     s.rate = 0;
@@ -207,7 +238,9 @@ bool StreamDecoder::rewind()
         return false;
     if (!s.touched)
         return true;
-    if (ov_raw_seek(&s.file, 0) != 0)
+    std::string why;
+    s.closeFile();
+    if (!s.openFile(why))
         return false;
     if (s.converter != nullptr)
         SDL_AudioStreamClear(s.converter);
@@ -260,9 +293,13 @@ int StreamDecoder::State::readSource(float* out, int maxFrames)
             break;
         if (frames == 0) {
             // A loop needs at least one frame per pass, or an empty file would spin here.
-            if (looping && framesSinceStart > 0 && ov_raw_seek(&file, 0) == 0) {
-                framesSinceStart = 0;
-                continue;
+            std::string why;
+            if (looping && framesSinceStart > 0) {
+                closeFile();
+                if (openFile(why)) {
+                    framesSinceStart = 0;
+                    continue;
+                }
             }
             break;
         }

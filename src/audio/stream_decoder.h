@@ -1,5 +1,6 @@
 // StreamDecoder: one Ogg Vorbis file streamed from disk and delivered as stereo float frames
 // at the mix rate. Files of another rate or channel count go through an SDL audio stream.
+// The file is read front to back only; going back to its start opens it again.
 // Not thread-safe: its owner serialises every call.
 #pragma once
 

@@ -128,6 +128,9 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--data", ""}, "'--data' needs a folder"},
         {{"--capture", "x", "--no-sound"}, "'--no-sound' does not apply here"},
         {{"--benchmark", "--no-sound"}, "'--no-sound' does not apply here"},
+        // Control characters are escaped, so the reason stays on one line.
+        {{"-\n"}, "unknown option '-\\x0A'"},
+        {{"--capture", "x", "--fps", "6\t0"}, "bad frame rate '6\\x090'"},
     };
     for (const Case& c : cases) {
         Options options;

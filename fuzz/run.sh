@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs each fuzzer for SECONDS, niced, one job each, and prints its executions and coverage.
+# The corpus grows under out/fuzz-corpus/ (or a scratch folder with --fresh), seeded by fuzz/make-seeds.sh; inputs that crash
+# go to out/fuzz-crashes/<harness>/, the full logs to out/fuzz-logs/. Both are outside git.
+# Usage: fuzz/run.sh BUILD SECONDS [--fresh] [--keep-going] [harness...]   (from the project folder)
+# --keep-going: a campaign in libFuzzer's fork mode (one job), which records each crash and goes
+# on, rather than stopping at the first. Exit code 1 when any harness found a crash, leak or timeout.
+set -euo pipefail
+build=$1
+seconds=$2
+shift 2
+fresh=0
+mode=()
+while [[ "${1:-}" == --* ]]; do
+    case $1 in
+    --fresh) fresh=1 ;;
+    --keep-going) mode=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1) ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+harnesses=("$@")
+[[ ${#harnesses[@]} -gt 0 ]] || harnesses=(image music options)
+
+declare -A max_len=([image]=16384 [music]=32768 [options]=256)
+out=out
+mkdir -p "$out/fuzz-logs"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+seeds="$scratch/seeds"
+fuzz/make-seeds.sh "$seeds" >/dev/null 2>&1 || fuzz/make-seeds.sh "$seeds"
+
+failed=0
+for harness in "${harnesses[@]}"; do
+    corpus="$out/fuzz-corpus/$harness"
+    ((fresh)) && corpus="$scratch/$harness"
+    crashes="$out/fuzz-crashes/$harness"
+    log="$out/fuzz-logs/$harness.log"
+    mkdir -p "$corpus" "$crashes"
+    set +e
+    ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
+      nice -n 10 "$build/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+        -max_len="${max_len[$harness]}" -dict="fuzz/$harness.dict" -artifact_prefix="$crashes/" \
+        -print_final_stats=1 "${mode[@]}" "$corpus" "$seeds/$harness" >"$log" 2>&1
+    status=$?
+    set -e
+    status_line=$(grep -E '^#[0-9]+(:|[[:space:]]+(DONE|pulse|NEW|REDUCE|INITED))' "$log" | tail -n 1 || true)
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    [[ -n "$executions" ]] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$status_line")
+    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$status_line")
+    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$status_line")
+    corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$status_line")
+    found=$(find "$crashes" -type f -newer "$scratch" | wc -l)
+    echo "fuzz $harness: ${executions:-?} executions in ${seconds} s, cov ${cov:-?}, ft ${ft:-?}, corpus ${corp:-?}, new crash inputs ${found}"
+    if [[ $status -ne 0 || $found -gt 0 ]]; then
+        failed=1
+        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 5 | sed 's/^/  /'
+        echo "  full log: $log"
+    fi
+done
+exit $failed
