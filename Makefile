@@ -1,10 +1,12 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
 # every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
-# headless Chromium). `make web` builds the browser version into build-web/, `make web-serve`
-# serves it at http://127.0.0.1:8000/.
+# headless Chromium, then a short run of each fuzz harness). `make web` builds the browser
+# version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 WEB_BUILD  ?= build-web
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 # Tests that need GL or a window run under Xvfb when there is no display.
 XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
@@ -13,12 +15,13 @@ XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten 
 PREFIX        ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-serve web-check
+.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-serve web-check \
+        build-fuzz fuzz check-fuzz
 
 run: build
 	./$(BUILD)/pellum $(ARGS)
 
-test: check check-sanitize web-check
+test: check check-sanitize web-check check-fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -65,5 +68,18 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 
+# The fuzz harnesses: clang with libFuzzer, ASan and UBSan, in a project of their own (fuzz/).
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each harness for FUZZ_SECONDS, growing its corpus in out/fuzz-corpus; crashes in out/fuzz-crashes.
+fuzz: build-fuzz
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Part of `make test`: each harness for 15 s from its seeds alone.
+check-fuzz: build-fuzz
+	fuzz/run.sh $(FUZZ_BUILD) 15 --fresh
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)

@@ -39,7 +39,7 @@ for harness in "${harnesses[@]}"; do
     mkdir -p "$corpus" "$crashes"
     set +e
     ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
-      nice -n 10 "$build/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+      nice -n 10 "$build/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=512 \
         -max_len="${max_len[$harness]}" -dict="fuzz/$harness.dict" -artifact_prefix="$crashes/" \
         -print_final_stats=1 "${mode[@]}" "$corpus" "$seeds/$harness" >"$log" 2>&1
     status=$?

@@ -55,7 +55,14 @@ std::string passesJson(size_t frames)
 int runBenchmark(int64_t maxFrames, bool json, bool passes)
 {
     PassClock::enable(passes);
-    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
+    // Resident memory when the show's clock first reaches 15 s and 90 s: a run that keeps
+    // growing shows it as the difference.
+    long residentAt15 = 0, residentAt90 = 0;   // KiB; 0 when not reached
+    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [&](const SteppedFrame& frame) {
+        if (residentAt15 == 0 && frame.positionMs >= 15000)
+            residentAt15 = Process::residentKiB();
+        if (residentAt90 == 0 && frame.positionMs >= 90000)
+            residentAt90 = Process::residentKiB();
         return true;
     });
     if (run.frameSeconds.empty()) {
@@ -79,12 +86,16 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes)
                 worst);
     std::printf("frames per second:   %.1f\n", fps);
     std::printf("peak resident:       %.1f MiB\n", static_cast<double>(peakKiB) / 1024.0);
+    if (residentAt90 > 0)
+        std::printf("resident at 15, 90 s: %.1f MiB, %.1f MiB\n", static_cast<double>(residentAt15) / 1024.0,
+                    static_cast<double>(residentAt90) / 1024.0);
     if (passes)
         printPassTable(sorted.size());
     if (json)
         std::printf("{\"frames\":%zu,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld%s}\n",
-                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB,
-                    passes ? passesJson(sorted.size()).c_str() : "");
+                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld,"
+                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld%s}\n",
+                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
+                    residentAt90, passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

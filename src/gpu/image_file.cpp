@@ -126,6 +126,9 @@ bool decodePng(const unsigned char* data, size_t size, int maxSide, RgbaImage& o
         return false;
     PngSource source = {data, size, 0};
     png_set_read_fn(reader.png, &source, readFromMemory);
+    // Every ancillary chunk but tRNS is skipped unread: libpng would otherwise reserve what
+    // a damaged length field claims for, say, an sPLT chunk (2 GB from a 48-byte file).
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_uint_32 width = 0, height = 0;
     if (!readPngHeader(reader.png, reader.info, width, height)) {
         why = pngReason(message);

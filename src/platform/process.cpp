@@ -158,4 +158,14 @@ long peakResidentKiB()
     return usage.ru_maxrss;   // KiB on Linux
 }
 
+long residentKiB()
+{
+    // The second field of /proc/self/statm is the resident set in pages.
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0, residentPages = 0;
+    if (!(statm >> sizePages >> residentPages))
+        return 0;
+    return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 }

@@ -1,6 +1,6 @@
 // Process: what rendering to a file and timing the show need of the operating system: a child
 // program fed through a pipe, finding programs on the search path, whether a stream is a
-// terminal, and this process's age and peak memory.
+// terminal, and this process's age and its memory now and at its peak.
 #pragma once
 
 #include <cstddef>
@@ -43,5 +43,7 @@ bool stderrIsTerminal();
 double secondsSinceStart();
 // Largest resident set so far, in KiB.
 long peakResidentKiB();
+// Resident set now, in KiB; 0 when the system does not say.
+long residentKiB();
 
 }

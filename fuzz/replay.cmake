@@ -1,0 +1,16 @@
+# Included by tests/CMakeLists.txt: each harness built without libFuzzer replays the inputs
+# under tests/fixtures/fuzz-<harness>/ that once made it fail, as a unit test.
+set(replay_library_image pellum_gpu)
+set(replay_library_music pellum_audio)
+set(replay_library_options pellum_app)
+foreach(harness image music options)
+  file(GLOB inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz-${harness}/*)
+  if(NOT inputs)
+    continue()
+  endif()
+  add_executable(${harness}_replay ${PROJECT_SOURCE_DIR}/fuzz/${harness}_fuzzer.cpp
+                                   ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${harness}_replay PRIVATE ${replay_library_${harness}})
+  add_test(NAME fuzz_replay.${harness} COMMAND ${harness}_replay ${inputs})
+  set_tests_properties(fuzz_replay.${harness} PROPERTIES LABELS unit)
+endforeach()
