@@ -1,6 +1,7 @@
 // Entry of the show: the start-up sequence, the frame loop and the shutdown sequence, or a
 // capture or benchmark run with a stepped clock. Exit code 0 after a run, 1 when start-up (or
-// a capture) failed, 2 for an unusable command line.
+// a capture) failed, 2 for an unusable command line. SIGINT and SIGTERM end a run as Escape
+// does, exit code 0 included: SDL's handlers turn them into the quit event.
 #include "app/benchmark.h"
 #include "app/capture.h"
 #include "app/data_folder.h"
