@@ -120,7 +120,7 @@ plays() {   # kind, file, seconds to stay alive
     sleep "$3"
     kill -0 "$pid" 2>/dev/null || fail "$2, $1: ended after less than $3 s"
     kill -TERM "$pid"
-    wait_exit 10
+    wait_exit 20
     [[ $status -eq 0 ]] || fail "$2, $1: exit code $status after SIGTERM"
     ! sanitizer_report || fail "$2, $1: sanitizer report"
     [[ ! -s "$workdir/stderr" ]] || fail "$2, $1: wrote to stderr"

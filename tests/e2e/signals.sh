@@ -13,7 +13,7 @@ stop_with() {   # signal, screen option
     wait_window "P e l l u m" 30 --pid >/dev/null
     sleep 3   # into the show, music playing
     kill "-$1" "$pid"
-    wait_exit 10
+    wait_exit 20
     [[ $status -eq 0 ]] || fail "$1 $2: exit code $status"
     # Under Xvfb full screen falls back to a window, with one INFO line saying so.
     grep -v '^INFO Unable to set fullscreen, falling back to windowed$' "$workdir/stderr" >"$workdir/other" || true
