@@ -19,7 +19,7 @@ public:
     bool create(const char* path, int mixRate, std::string* why = nullptr);
     void destroy();
     void setLoop(bool loop);
-    // Back to the first frame; false when the file cannot seek there.
+    // Back to the first frame (the file is opened again); false when it no longer opens.
     bool rewind();
     // Up to maxFrames interleaved stereo frames; 0 only at the end (never, when looping).
     int read(float* out, int maxFrames);
