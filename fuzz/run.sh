@@ -49,7 +49,7 @@ for harness in "${harnesses[@]}"; do
     [[ -n "$executions" ]] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$status_line")
     cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$status_line")
     ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$status_line")
-    corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$status_line")
+    corp=$(sed -n 's/.* corp: \([0-9][0-9a-zA-Z/]*\).*/\1/p' <<<"$status_line")
     found=$(find "$crashes" -type f -newer "$scratch" | wc -l)
     echo "fuzz $harness: ${executions:-?} executions in ${seconds} s, cov ${cov:-?}, ft ${ft:-?}, corpus ${corp:-?}, new crash inputs ${found}"
     if [[ $status -ne 0 || $found -gt 0 ]]; then
