@@ -138,7 +138,7 @@ cases=(
     "refused|cut10|chicken-surplus.ogg|cut short"
     "refused|cut50|chicken-surplus.ogg|cut short"
     "refused|cut90|chicken-surplus.ogg|cut short"
-    "refused|header|chicken-surplus.ogg|"
+    "refused|header|chicken-surplus.ogg|$not_vorbis"
     "refused|directory|chicken-surplus.ogg|not a regular file (a folder)"
     "refused|fifo|chicken-surplus.ogg|not a regular file (a FIFO)"
     "refused|text|chicken-surplus.ogg|$not_vorbis"
@@ -155,7 +155,7 @@ for file in txr1.jpg txr3.jpg santa4.png; do
     [[ $file == *.png ]] && damaged=$damaged_png
     cases+=(
         "refused|missing|$file|missing"
-        "refused|empty|$file|"
+        "refused|empty|$file|empty"
         "refused|cut10|$file|cut short"
         "refused|cut50|$file|cut short"
         "refused|cut90|$file|cut short"
