@@ -41,16 +41,5 @@ for file in frame_000150.png frame_000329.png; do
 done
 echo "the picture without a display is the window's"
 
-# Job control, so that the background program does not start with SIGINT ignored.
-set -m
-"$pellum" --capture "$workdir/stopped.mp4" 2>"$workdir/stderr" &
-pid=$!
-set +m
-sleep 4
-kill -INT "$pid"
-wait_exit 60
-[[ $status -eq 0 ]] || fail "exit code $status after Ctrl+C"
-grep -q "interrupted" "$workdir/stderr" || fail "no interruption reported"
-frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/stopped.mp4")
-((frames > 0)) || fail "the interrupted video holds no frame"
-echo "Ctrl+C: exit 0, a playable video of $frames frames"
+stop_capture INT "$workdir/stopped.mp4"
+echo "Ctrl+C: exit 0, a playable video of $frames frames and $audio s of sound"

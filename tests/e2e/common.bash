@@ -58,3 +58,25 @@ press_escape() {
     done
     wait_exit 1
 }
+
+# stop_capture SIGNAL OUT: starts a video capture to OUT, sends SIGNAL after 4 s and checks that
+# the capture still ends well: exit 0, the interruption reported, a video with frames and sound
+# that decodes without errors. Sets $frames and $audio (seconds).
+stop_capture() {
+    # Job control, so that the background program does not start with SIGINT ignored.
+    set -m
+    "$pellum" --capture "$2" 2>"$workdir/stderr" &
+    pid=$!
+    set +m
+    sleep 4
+    kill -"$1" "$pid"
+    wait_exit 60
+    [[ $status -eq 0 ]] || fail "capture: exit code $status after SIG$1"
+    grep -q "interrupted" "$workdir/stderr" || fail "capture: no interruption reported after SIG$1"
+    frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$2")
+    ((frames > 0)) || fail "capture: the interrupted video holds no frame"
+    audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$2")
+    awk -v a="$audio" 'BEGIN { exit !(a > 0) }' || fail "capture: the interrupted video has no sound"
+    ffmpeg -v error -i "$2" -f null - 2>"$workdir/decode" || fail "capture: the video does not decode"
+    [[ ! -s "$workdir/decode" ]] || fail "capture: decoding errors: $(head -n 3 "$workdir/decode")"
+}

@@ -27,17 +27,5 @@ stop_with TERM --windowed
 stop_with INT --windowed
 stop_with TERM --fullscreen
 
-"$pellum" --capture "$workdir/stopped.mp4" 2>"$workdir/stderr" &
-pid=$!
-sleep 4
-kill -TERM "$pid"
-wait_exit 60
-[[ $status -eq 0 ]] || fail "capture: exit code $status after SIGTERM"
-grep -q "interrupted" "$workdir/stderr" || fail "capture: no interruption reported"
-frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/stopped.mp4")
-((frames > 0)) || fail "capture: the interrupted video holds no frame"
-audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$workdir/stopped.mp4")
-awk -v a="$audio" 'BEGIN { exit !(a > 0) }' || fail "capture: the interrupted video has no sound"
-ffmpeg -v error -i "$workdir/stopped.mp4" -f null - 2>"$workdir/decode" || fail "capture: the video does not decode"
-[[ ! -s "$workdir/decode" ]] || fail "capture: decoding errors: $(head -n 3 "$workdir/decode")"
+stop_capture TERM "$workdir/stopped.mp4"
 echo "capture SIGTERM: exit 0, a playable video of $frames frames and $audio s of sound"
