@@ -26,7 +26,20 @@ foreach(module ${pellum_modules} ${pellum_web_modules})
   endforeach()
 endforeach()
 
+# Every pass draws with shaders, the same on the desktop and in the browser: no fixed-function
+# GL and no GLU anywhere in the program.
+set(fixed_function "(glBegin|glEnd|glVertex[234][a-z]*|glTexCoord[1234][a-z]*|glColor[34][a-z]*|glTexGen[a-z]*|glTexEnv[a-z]*|glMatrixMode|glLoadIdentity|glOrtho|glFrustum|glTranslate[fd]|glRotate[fd]|glScale[fd]|glEnableClientState|glInterleavedArrays|glu[A-Z][A-Za-z]*|ftransform)\\(|GL/glu.h|gl_MultiTexCoord")
+file(GLOB_RECURSE program_files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(path ${program_files})
+  file(STRINGS ${path} calls REGEX "${fixed_function}")
+  file(RELATIVE_PATH name ${SOURCE_DIR} ${path})
+  foreach(line ${calls})
+    string(STRIP "${line}" line)
+    string(APPEND violations "${name}: '${line}': fixed-function GL\n")
+  endforeach()
+endforeach()
+
 if(violations)
-  message(FATAL_ERROR "Includes that go against the module layers (cmake/layers.cmake):\n${violations}")
+  message(FATAL_ERROR "Includes that go against the module layers (cmake/layers.cmake), or fixed-function GL:\n${violations}")
 endif()
 message(STATUS "Module layers kept: ${pellum_modules}")

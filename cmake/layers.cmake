@@ -10,10 +10,9 @@ set(pellum_uses_effects gpu geometry)
 set(pellum_uses_app platform audio geometry gpu effects)
 
 # The web build's own modules (compiled by em++ through web/Makefile, not by this build):
-# the WebGL renderer implements the effect functions, the web layer joins it to the browser.
-set(pellum_web_modules webgl web)
-set(pellum_uses_webgl effects gpu geometry)
-set(pellum_uses_web app audio webgl)
+# the web layer joins the shared passes to the browser.
+set(pellum_web_modules web)
+set(pellum_uses_web app audio effects gpu geometry)
 
 # SDL is a platform dependency: only these modules may include its headers.
 set(pellum_sdl_modules platform audio)

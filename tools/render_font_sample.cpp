@@ -5,7 +5,7 @@
 // Usage: render_font_sample [output.png] [text ...]
 // Without texts it draws the title "Pellum Christmas 2004" and every glyph. A text may hold
 // "\n" for a line break. Each text's width is printed, in units of the 512-unit-wide text space. The default output is out/font_sample.png.
-#include "gpu/bitmap_font.h"
+#include "gpu/font_layout.h"
 
 #include <png.h>
 #include <sys/stat.h>

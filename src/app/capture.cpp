@@ -125,17 +125,18 @@ int captureVideo(const CaptureSettings& settings)
         if (readback.push(frame))
             encoderFailed = !writer.write(frame);
         progress.update(f.index + 1);
-        return !encoderFailed;
+        return !encoderFailed && !readback.failed();
     };
     const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame);
     while (!encoderFailed && readback.pop(frame))
         encoderFailed = !writer.write(frame);
+    const bool readbackFailed = readback.failed();
     readback.destroy();
     encoderFailed = !writer.finish() || encoderFailed;
     progress.finish();
     const int encoded = encoder.finish();
     bool joined = false;
-    if (!encoderFailed && encoded == 0 && run.frames > 0
+    if (!encoderFailed && !readbackFailed && encoded == 0 && run.frames > 0
         && writeWavFile(musicPath.c_str(), music, MusicStream::mixRate, 2)) {
         ChildProcess muxer;
         joined = muxer.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-i", videoPath,
@@ -146,6 +147,10 @@ int captureVideo(const CaptureSettings& settings)
     std::error_code ignored;
     fs::remove(videoPath, ignored);
     fs::remove(musicPath, ignored);
+    if (readbackFailed) {
+        std::fprintf(stderr, "pellum: %s: a frame could not be read back from the GL\n", settings.output.c_str());
+        return 1;
+    }
     if (!joined) {
         std::fprintf(stderr, "pellum: %s failed to write %s\n", encoderProgram, settings.output.c_str());
         return 1;

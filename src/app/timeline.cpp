@@ -6,8 +6,7 @@
 #include "effects/sheet_composite.h"
 #include "effects/show_constants.h"
 #include "effects/text_sequence.h"
-
-#include <GL/glew.h>
+#include "gpu/gl_api.h"
 
 namespace Timeline {
 
@@ -22,7 +21,7 @@ bool frame()
     const float showTime = positionMs * 0.001f;   // seconds
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearDepth(1.0);
+    setClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (isOver(positionMs))

@@ -12,8 +12,8 @@ extern const Vec2 glowOffsets[6];
 // every 40, 60 and 30 s, alpha every 20 s; each in [0, 1].
 void glowBrightConstant(float t, float rgba[4]);
 
-// Each pass is skipped when its destination holds no target. Each ends in the same state:
-// face culling on, blending off, depth test and writes on, texturing off, environment GL_MODULATE.
+// Each pass is skipped when its destination holds no target. Each ends in the passes' end
+// state (gpu/pass_state.h).
 void drawGlowChain(float t);
 
 // The three passes of the chain, in the order it runs them; apart so each can be checked alone.

@@ -1,38 +1,12 @@
-// Scene pass: shares the window's context, so it sets every state it relies on and ends in a
-// fixed one: culling of back faces on, depth test and writes on, blending and texturing off.
+// Scene pass: shares the one context with every other pass, so it sets every state it relies
+// on and ends in the passes' end state.
 #include "effects/scene_pass.h"
 
-#include "effects/projection.h"
 #include "gpu/gl_check.h"
+#include "gpu/matrix.h"
+#include "gpu/pass_programs.h"
+#include "gpu/pass_state.h"
 #include "gpu/show_resources.h"
-
-#include <GL/glew.h>
-#include <GL/glu.h>
-
-namespace {
-
-// Texture coordinates are the object-space x and y (the default generation planes), so each
-// image repeats once per unit of object space.
-void setUpSurfaceUnit(Texture& texture)
-{
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-    texture.setWrap(GL_REPEAT, GL_REPEAT);
-}
-
-void tearDownSurfaceUnit(Texture& texture, int unit)
-{
-    texture.bind(unit);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_2D);
-    texture.unbind(unit);
-}
-
-}
 
 void drawScenePass(float t)
 {
@@ -40,33 +14,31 @@ void drawScenePass(float t)
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setPerspective(40.0f, 2.0f, 0.5f, 1024.0f);
-    gluLookAt(0.0, 0.0, -2.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    surfaceTextures[0].bind(0);
-    setUpSurfaceUnit(surfaceTextures[0]);
-    surfaceTextures[1].bind(1);
-    setUpSurfaceUnit(surfaceTextures[1]);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);   // unit 1 is active
+    const double eye[3] = {0.0, 0.0, -2.0}, centre[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 1.0, 0.0};
+    Mat4 modelView = lookAtMatrix(eye, centre, up);
+    translate(modelView, 0.5f, 0.0f, 0.0f);
+    const float angle = 10.0f * t;   // degrees
+    rotate(modelView, angle, 0.3f, 0.1f, 0.5f);
+    rotate(modelView, angle * 0.5f, 0.0f, 1.0f, 0.0f);
+    const Mat4 mvp = multiply(perspectiveMatrix(40.0, 2.0, 0.5, 1024.0), modelView);
 
+    for (int unit = 0; unit < 2; ++unit) {
+        surfaceTextures[unit].bind(unit);
+        surfaceTextures[unit].setWrap(GL_REPEAT, GL_REPEAT);
+    }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 
-    glTranslatef(0.5f, 0.0f, 0.0f);
-    const float angle = 10.0f * t;   // degrees
-    glRotatef(angle, 0.3f, 0.1f, 0.5f);
-    glRotatef(angle * 0.5f, 0.0f, 1.0f, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    usePassProgram(passPrograms.scene, mvp, white);
     // Clockwise front faces: the outward-wound triangles are culled and the torus is seen
     // through its near wall, from the inside of the tube.
     glFrontFace(GL_CW);
     if (torusBuffer)
         torusBuffer->draw(MeshDrawMode::Fill);
-    glFrontFace(GL_CCW);
-
-    tearDownSurfaceUnit(surfaceTextures[1], 1);
-    tearDownSurfaceUnit(surfaceTextures[0], 0);
+    endPassState();
     checkGl("the scene pass");
 }

@@ -2,5 +2,22 @@
 // draws a swinging Bézier sheet in perspective with the scene, two glow layers and the logo.
 #pragma once
 
-// `time` is the sheet time in seconds (music position − 5 s).
+#include "geometry/bezier_patch.h"
+
+#include <vector>
+
+constexpr int sheetColumns = 16;   // vertex pairs across each strip
+constexpr int sheetStrips = 16;
+
+// `time` is the sheet time in seconds (music position − 5 s). The sheet's motion catches up
+// with `time` however far it jumps ahead. Ends in the passes' end state.
 void drawSheetComposite(float time);
+
+// Starts the sheet's motion from rest again, as at the program's start (a show played again).
+void resetSheetComposite();
+
+// The sheet alone, drawn into the window from the scene and glow targets as they are: the
+// three layers added and scaled by `fade` (0 to 1), the logo mixed over them with opacity
+// `logoAlpha` (fade included). `vertices` as tessellateBezierPatch lays out sheetColumns by
+// sheetStrips. Ends in the passes' end state.
+void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, float logoAlpha);

@@ -1,7 +1,6 @@
 // Text sequence: two texts per slot, the outgoing one fading out as the incoming one fades in.
 #include "effects/text_sequence.h"
 
-#include "effects/projection.h"
 #include "effects/show_constants.h"
 #include "effects/text_slots.h"
 #include "gpu/bitmap_font.h"
@@ -9,19 +8,16 @@
 #include "gpu/pass_clock.h"
 #include "gpu/show_resources.h"
 
-#include <GL/glew.h>
-
 namespace {
 
 constexpr float textScale = 2.0f;   // one text unit is two window pixels
 
 const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
 
-void drawNumberedText(int number, float alpha)
+void drawNumberedText(const Mat4& projection, int number, float alpha)
 {
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
     const Vec2& pen = textPositions[number];
-    drawText(textNumbered(number), fontTexture, static_cast<int>(pen.x), static_cast<int>(pen.y));
+    drawText(textNumbered(number), fontTexture, static_cast<int>(pen.x), static_cast<int>(pen.y), projection, alpha);
 }
 
 }
@@ -29,15 +25,13 @@ void drawNumberedText(int number, float alpha)
 void drawTextSequence(float time, float startTime)
 {
     PassClock::begin(PassClock::Pass::Text);
-    glViewport(0, 0, windowWidth, windowHeight);
-    setOrtho(0, windowHeight, windowWidth, 0);
-    glScalef(textScale, textScale, textScale);
-
     TextSlot slot;
-    if (chooseTextSlot(time - startTime, &slot)) {
-        drawNumberedText(slot.outgoing, 1.0f - slot.t);
-        drawNumberedText(slot.incoming, slot.t);
-    }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!chooseTextSlot(time - startTime, &slot))
+        return;
+    glViewport(0, 0, windowWidth, windowHeight);
+    Mat4 projection = orthoMatrix(0.0, windowWidth, windowHeight, 0.0, -1.0, 1.0);
+    scale(projection, textScale, textScale, textScale);
+    drawNumberedText(projection, slot.outgoing, 1.0f - slot.t);
+    drawNumberedText(projection, slot.incoming, slot.t);
     checkGl("the text");
 }

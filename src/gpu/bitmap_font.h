@@ -3,14 +3,13 @@
 #pragma once
 
 #include "gpu/font_layout.h"
+#include "gpu/matrix.h"
+#include "gpu/texture.h"
 
-#include <GL/glew.h>
+// Uploads the atlas as an alpha texture. Needs a current GL context.
+void createFontTexture(Texture& texture);
 
-// Creates the alpha texture from the atlas and stores its name; it is left bound.
-// Needs a current GL context. The caller deletes the texture.
-void createFontTexture(GLuint* texture);
-
-// Draws text with its first baseline at y, starting at x, in the current colour (its alpha
-// fades the text), for a projection with y downward. Ends with culling, depth test and depth
-// writes on, blending and texturing off and texture 0 bound, whatever the state before.
-void drawText(const char* text, GLuint texture, int x, int y);
+// Draws text in white with the given alpha, its first baseline at y, starting at x, in the
+// units of `projection` (y downward), with the text program. Blends over what is drawn; ends
+// in the passes' end state (pass_state.h).
+void drawText(const char* text, const Texture& font, int x, int y, const Mat4& projection, float alpha);

@@ -54,7 +54,7 @@ void FrameReadbackRing::destroy()
     pushed = handedOut = 0;
 }
 
-void FrameReadbackRing::copyOut(GLuint buffer, std::vector<unsigned char>& pixels) const
+bool FrameReadbackRing::copyOut(GLuint buffer, std::vector<unsigned char>& pixels)
 {
     pixels.resize(frameBytes());
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
@@ -62,12 +62,17 @@ void FrameReadbackRing::copyOut(GLuint buffer, std::vector<unsigned char>& pixel
     if (mapped) {
         std::memcpy(pixels.data(), mapped, pixels.size());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        mapFailed = true;
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return !mapFailed;
 }
 
 bool FrameReadbackRing::push(std::vector<unsigned char>& pixels)
 {
+    if (mapFailed)
+        return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (buffers.empty()) {
         pixels.resize(frameBytes());
@@ -88,9 +93,10 @@ bool FrameReadbackRing::push(std::vector<unsigned char>& pixels)
 
 bool FrameReadbackRing::pop(std::vector<unsigned char>& pixels)
 {
-    if (handedOut == pushed)
+    if (mapFailed || handedOut == pushed)
         return false;
-    copyOut(buffers[static_cast<size_t>(handedOut) % buffers.size()], pixels);
+    if (!copyOut(buffers[static_cast<size_t>(handedOut) % buffers.size()], pixels))
+        return false;
     ++handedOut;
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "gpu/image_file.h"
 
-#include <GL/glew.h>
+#include "gpu/gl_api.h"
 
 #include <vector>
 
@@ -33,14 +33,18 @@ public:
     bool push(std::vector<unsigned char>& pixels);
     // After the last push: true with the oldest frame still in flight, false when none is left.
     bool pop(std::vector<unsigned char>& pixels);
+    // True once the GL refused to map a finished frame: push and pop then hand out nothing, so
+    // no stale frame can stand in for the lost one.
+    bool failed() const { return mapFailed; }
     size_t frameBytes() const { return static_cast<size_t>(frameWidth) * frameHeight * 4; }
 
 private:
-    void copyOut(GLuint buffer, std::vector<unsigned char>& pixels) const;
+    bool copyOut(GLuint buffer, std::vector<unsigned char>& pixels);
 
     std::vector<GLuint> buffers;   // pixel-pack buffers, used in turn
     int frameWidth = 0;            // pixels
     int frameHeight = 0;           // pixels
     long pushed = 0;               // frames started
     long handedOut = 0;            // frames returned
+    bool mapFailed = false;
 };

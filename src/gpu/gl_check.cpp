@@ -4,7 +4,7 @@
 #ifndef NDEBUG
 #include "platform/log.h"
 
-#include <GL/glew.h>
+#include "gpu/gl_api.h"
 
 void checkGl(const char* pass)
 {

@@ -1,15 +1,18 @@
 // MeshBuffer: smooth normals as the normalized sum of the unit face normals around each
-// vertex, whatever the faces' sizes; upload through ARB buffer objects and vertex arrays.
+// vertex, whatever the faces' sizes; the edges are the faces' sides, each shared side once.
 #include "gpu/mesh_buffer.h"
 
 #include "geometry/mesh.h"
+#include "gpu/shader_program.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr GLsizei vertexStride = 6 * sizeof(float);   // bytes
-const GLvoid* const normalOffset = reinterpret_cast<const GLvoid*>(3 * sizeof(float));
+const void* const normalOffset = reinterpret_cast<const void*>(3 * sizeof(float));
 
 // A zero vector (degenerate face, unused vertex, opposite faces) has no direction to keep.
 Vec3 normalizeOrZero(const Vec3& v)
@@ -46,41 +49,53 @@ std::vector<Vec3> vertexNormals(const Mesh& mesh)
     return normals;
 }
 
-bool bufferEntryPoints()
+// Face indices, then each distinct side of a face as a pair; returns the number of sides.
+uint32_t buildIndices(const Mesh& mesh, std::vector<uint16_t>& indices)
 {
-    return glGenBuffersARB && glBindBufferARB && glBufferDataARB && glDeleteBuffersARB;
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    edges.reserve(static_cast<size_t>(mesh.faceCount) * 3);
+    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+        const MeshFace& face = mesh.faces[f];
+        const uint32_t corners[3] = {face.a, face.b, face.c};
+        for (int k = 0; k < 3; ++k) {
+            indices.push_back(static_cast<uint16_t>(corners[k]));
+            const uint32_t from = corners[k], to = corners[(k + 1) % 3];
+            edges.emplace_back(std::min(from, to), std::max(from, to));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (const auto& edge : edges) {
+        indices.push_back(static_cast<uint16_t>(edge.first));
+        indices.push_back(static_cast<uint16_t>(edge.second));
+    }
+    return static_cast<uint32_t>(edges.size());
 }
 
 }
 
 bool MeshBuffer::upload(const Mesh& mesh)
 {
-    if (vertexBufferName != 0)
-        release();
-    if (!indicesValid(mesh) || !bufferEntryPoints())
+    release();
+    if (!indicesValid(mesh) || mesh.vertexCount > maxVertices || !glHasShaderPipeline())
         return false;
     const std::vector<Vec3> normals = vertexNormals(mesh);
 
     GLuint names[2] = {0, 0};
-    glGenBuffersARB(2, names);
+    glGenBuffers(2, names);
     if (names[0] == 0 || names[1] == 0) {
-        glDeleteBuffersARB(2, names);
+        glDeleteBuffers(2, names);
         return false;
     }
     vertexBufferName = names[0];
     indexBufferName = names[1];
 
-    std::vector<uint32_t> indices;
-    indices.reserve(static_cast<size_t>(mesh.faceCount) * 3);
-    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
-        indices.push_back(mesh.faces[f].a);
-        indices.push_back(mesh.faces[f].b);
-        indices.push_back(mesh.faces[f].c);
-    }
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBufferName);
-    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indices.size() * sizeof(uint32_t), indices.data(),
-                    GL_STATIC_DRAW_ARB);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    std::vector<uint16_t> indices;
+    indices.reserve(static_cast<size_t>(mesh.faceCount) * 6);
+    storedEdges = buildIndices(mesh, indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBufferName);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint16_t), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
     std::vector<float> records;
     records.reserve(static_cast<size_t>(mesh.vertexCount) * 6);
@@ -88,10 +103,9 @@ bool MeshBuffer::upload(const Mesh& mesh)
         const Vec3& p = mesh.vertices[v].position;
         records.insert(records.end(), {p.x, p.y, p.z, normals[v].x, normals[v].y, normals[v].z});
     }
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferName);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, records.size() * sizeof(float), records.data(),
-                    GL_STATIC_DRAW_ARB);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBufferName);
+    glBufferData(GL_ARRAY_BUFFER, records.size() * sizeof(float), records.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     storedFaces = mesh.faceCount;
     storedVertices = mesh.vertexCount;
@@ -103,56 +117,58 @@ void MeshBuffer::release()
     if (vertexBufferName == 0)
         return;
     const GLuint names[2] = {vertexBufferName, indexBufferName};
-    glDeleteBuffersARB(2, names);
+    glDeleteBuffers(2, names);
     storedFaces = 0;
     storedVertices = 0;
+    storedEdges = 0;
     vertexBufferName = 0;
     indexBufferName = 0;
 }
 
 void MeshBuffer::draw(MeshDrawMode mode) const
 {
-    // An empty buffer would turn the offsets below into client-memory pointers.
     if (vertexBufferName == 0)
         return;
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferName);
-    glVertexPointer(3, GL_FLOAT, vertexStride, nullptr);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glNormalPointer(GL_FLOAT, vertexStride, normalOffset);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBufferName);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBufferName);
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
+    glEnableVertexAttribArray(positionAttribute);
+    glVertexAttribPointer(normalAttribute, 3, GL_FLOAT, GL_FALSE, vertexStride, normalOffset);
+    glEnableVertexAttribArray(normalAttribute);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBufferName);
 
-    const GLsizei indexCount = static_cast<GLsizei>(storedFaces * 3);
+    const GLsizei faceIndices = static_cast<GLsizei>(storedFaces * 3);
     switch (mode) {
     case MeshDrawMode::Fill:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, faceIndices, GL_UNSIGNED_SHORT, nullptr);
         break;
     case MeshDrawMode::Wireframe:
+        glDrawElements(GL_LINES, static_cast<GLsizei>(storedEdges * 2), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(faceIndices * sizeof(uint16_t)));
+        break;
     case MeshDrawMode::Points:
-        glPolygonMode(GL_FRONT_AND_BACK, mode == MeshDrawMode::Wireframe ? GL_LINE : GL_POINT);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    case MeshDrawMode::PointSprites: {
+        const bool sprites = mode == MeshDrawMode::PointSprites;
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        GLfloat sizes[2] = {1.0f, 1.0f};
+        if (sprites)
+            glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizes);
+        const GLint sizeUniform = program ? glGetUniformLocation(static_cast<GLuint>(program), "pointSize") : -1;
+        if (sizeUniform >= 0)
+            glUniform1f(sizeUniform, sizes[1]);
+        enableProgramPointSprites(true);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(storedVertices));
+        enableProgramPointSprites(false);
+        if (sizeUniform >= 0)
+            glUniform1f(sizeUniform, 1.0f);
         break;
-    case MeshDrawMode::PointSprites:
-        if (glPointParameterfARB) {
-            GLfloat size = 0.0f;
-            glGetFloatv(GL_POINT_SIZE_MAX_ARB, &size);
-            glPointSize(size);
-            glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, size);
-            glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, 1.0f);
-            glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
-            glEnable(GL_POINT_SPRITE_ARB);
-            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(storedVertices));
-            glDisable(GL_POINT_SPRITE_ARB);
-        }
-        break;
+    }
     default:
         break;
     }
 
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisableVertexAttribArray(positionAttribute);
+    glDisableVertexAttribArray(normalAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -2,7 +2,7 @@
 // frame, so the passes add up to the frame.
 #include "gpu/pass_clock.h"
 
-#include <GL/glew.h>
+#include "gpu/gl_api.h"
 
 #include <chrono>
 

@@ -1,26 +1,16 @@
-// RenderTarget: a framebuffer object in the window's context whose colour attachment is the
+// RenderTarget: a framebuffer object in the one context whose colour attachment is the
 // target's texture. One context for all targets saves a context switch, a fence and a flush
 // per pass and a context's memory per target; each pass sets the GL state it needs and ends in
-// a fixed state instead. The draw and read buffers of the window's framebuffer are never
-// touched: frame capture reads the finished frame from its back buffer.
+// a fixed state instead. Level 0 is drawn and glGenerateMipmap fills the rest, which is all
+// that WebGL 1 allows.
 #include "gpu/render_target.h"
 
 #include "gpu/pass_clock.h"
 #include "gpu/texture.h"
-#include "platform/gl_window.h"
-#include "platform/log.h"
 
 #include <algorithm>
 
 namespace {
-
-bool framebufferEntryPoints()
-{
-    return glGenFramebuffers && glBindFramebuffer && glFramebufferTexture2D &&
-           glGenRenderbuffers && glBindRenderbuffer && glRenderbufferStorage &&
-           glFramebufferRenderbuffer && glCheckFramebufferStatus && glDeleteFramebuffers &&
-           glDeleteRenderbuffers && glGenerateMipmap && glActiveTextureARB;
-}
 
 bool sizeSupported(int width, int height)
 {
@@ -44,89 +34,78 @@ int fullChainLevels(int width, int height)
     return levels;
 }
 
-// Allocates the first `levels` levels and tells whether the GL took the base level. The
-// highest level is set too, so a texture with one level is complete under any filter.
-bool allocateLevels(int width, int height, int levels)
+GLenum levelZeroFilter(GLenum filter)
 {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    for (int level = 0; level < levels; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        width = std::max(1, width / 2);
-        height = std::max(1, height / 2);
+    switch (filter) {
+    case GL_LINEAR_MIPMAP_LINEAR:
+    case GL_LINEAR_MIPMAP_NEAREST: return GL_LINEAR;
+    case GL_NEAREST_MIPMAP_LINEAR:
+    case GL_NEAREST_MIPMAP_NEAREST: return GL_NEAREST;
+    default: return filter;
     }
-    GLint allocatedWidth = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &allocatedWidth);
-    return allocatedWidth > 0;
 }
 
-}
-
-bool RenderTarget::create(int width, int height, Mipmaps mipmaps)
+void fail(std::string* why, const std::string& text)
 {
-    if (framebufferName || colourTexture)
-        destroy();
-    if (!GLWindow::currentContext() || !framebufferEntryPoints()) {
-        Log::debug("pbuffer - unable to choose the specified pixel format");
+    if (why)
+        *why = text;
+}
+
+}
+
+bool RenderTarget::create(int width, int height, Mipmaps mipmaps, Depth depth, std::string* why)
+{
+    destroy();
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (!glHasShaderPipeline()) {
+        fail(why, "this GL has no framebuffer objects");
         return false;
     }
     if (!sizeSupported(width, height)) {
-        Log::debug("pbuffer - unable to create the render target");
+        fail(why, "this GL cannot make a " + size + " render target");
         return false;
     }
     targetWidth = width;
     targetHeight = height;
     levelCount = mipmaps == Mipmaps::Built ? fullChainLevels(width, height) : 1;
 
-    glGenTextures(1, &colourTexture);
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGenTextures(1, &colourTexture);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levelCount > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const bool allocated = allocateLevels(width, height, levelCount);
-    glBindTexture(GL_TEXTURE_2D, previousTexture);
-    if (!allocated) {
-        Log::debug("pbuffer - unable to create the render target");
-        destroy();
-        return false;
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
 
     GLint previousFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGenFramebuffers(1, &framebufferName);
     glBindFramebuffer(GL_FRAMEBUFFER, framebufferName);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
-    glGenRenderbuffers(1, &depthBufferName);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBufferName);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBufferName);
-    // Draw and read buffers belong to the framebuffer object, not to the context.
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (depth == Depth::Tested) {
+        glGenRenderbuffers(1, &depthBufferName);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBufferName);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBufferName);
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::debug(status == GL_FRAMEBUFFER_UNSUPPORTED
-                       ? "pbuffer - unable to find the specified pixel format"
-                       : "pbuffer - unable to create the render target");
+        fail(why, "this GL cannot draw into a " + size + " render target");
         destroy();
         return false;
     }
 
     if (beginDrawing()) {
         GLfloat clearColour[4];
-        GLfloat clearDepth = 1.0f;
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(hasDepth() ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
         glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-        glClearDepth(clearDepth);
         endDrawing();
     }
     return true;
@@ -134,16 +113,12 @@ bool RenderTarget::create(int width, int height, Mipmaps mipmaps)
 
 void RenderTarget::destroy()
 {
-    if (!framebufferName && !colourTexture)
-        return;
-    if (GLWindow::currentContext()) {
-        if (framebufferName)
-            glDeleteFramebuffers(1, &framebufferName);
-        if (depthBufferName)
-            glDeleteRenderbuffers(1, &depthBufferName);
-        if (colourTexture)
-            glDeleteTextures(1, &colourTexture);
-    }
+    if (framebufferName)
+        glDeleteFramebuffers(1, &framebufferName);
+    if (depthBufferName)
+        glDeleteRenderbuffers(1, &depthBufferName);
+    if (colourTexture)
+        glDeleteTextures(1, &colourTexture);
     framebufferName = 0;
     depthBufferName = 0;
     colourTexture = 0;
@@ -165,6 +140,8 @@ void RenderTarget::endDrawing()
 {
     if (!framebufferName)
         return;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(returnFramebuffer));
+    glViewport(returnViewport[0], returnViewport[1], returnViewport[2], returnViewport[3]);
     if (levelCount > 1) {
         const PassClock::Pass drawingPass = PassClock::begin(PassClock::Pass::Mipmaps);
         // The pass's texture binding on the active unit is the caller's state: put it back.
@@ -175,15 +152,13 @@ void RenderTarget::endDrawing()
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
         PassClock::begin(drawingPass);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(returnFramebuffer));
-    glViewport(returnViewport[0], returnViewport[1], returnViewport[2], returnViewport[3]);
 }
 
 void RenderTarget::bindAsTexture(int unit)
 {
     if (!framebufferName)
         return;
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
 }
 
@@ -191,7 +166,7 @@ void RenderTarget::releaseTexture(int unit) const
 {
     if (!framebufferName)
         return;
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -202,5 +177,5 @@ void RenderTarget::setWrap(GLenum s, GLenum t) const
 
 void RenderTarget::setFilter(GLenum min, GLenum mag) const
 {
-    setBoundTextureFilter(min, mag);
+    setBoundTextureFilter(levelCount > 1 ? min : levelZeroFilter(min), mag);
 }

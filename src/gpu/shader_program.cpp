@@ -3,12 +3,15 @@
 
 namespace {
 
-bool glslEntryPoints()
-{
-    return glCreateShader && glShaderSource && glCompileShader && glGetShaderiv && glGetShaderInfoLog &&
-           glCreateProgram && glAttachShader && glLinkProgram && glGetProgramiv && glGetProgramInfoLog &&
-           glDeleteShader && glDeleteProgram && glUseProgram && glGetUniformLocation;
-}
+// highp is optional in GLSL ES fragment shaders; the glow's subtraction wants it where it exists.
+const char* const fragmentPrecision = R"(#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+)";
 
 std::string firstLine(const std::string& text)
 {
@@ -16,10 +19,11 @@ std::string firstLine(const std::string& text)
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
-GLuint compile(GLenum kind, const char* source, std::string* error)
+GLuint compile(GLenum kind, const char* body, std::string* error)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[3] = {glslVersionLine, kind == GL_FRAGMENT_SHADER ? fragmentPrecision : "", body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -34,17 +38,17 @@ GLuint compile(GLenum kind, const char* source, std::string* error)
 
 }
 
-bool ShaderProgram::create(const char* vertexSource, const char* fragmentSource, std::string* error)
+bool ShaderProgram::create(const char* vertexBody, const char* fragmentBody, std::string* error)
 {
     destroy();
-    if (!glslEntryPoints()) {
-        *error = "the driver has no GLSL";
+    if (!glHasShaderPipeline()) {
+        *error = "this GL has no GLSL 1.20";
         return false;
     }
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexBody, error);
     if (!vertex)
         return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentBody, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return false;
@@ -52,18 +56,30 @@ bool ShaderProgram::create(const char* vertexSource, const char* fragmentSource,
     program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    glBindAttribLocation(program, positionAttribute, "position");
+    glBindAttribLocation(program, texcoordAttribute, "texcoord");
+    glBindAttribLocation(program, normalAttribute, "normal");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE)
-        return true;
-    char log[512] = "";
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    *error = "link: " + firstLine(log);
-    destroy();
-    return false;
+    if (linked != GL_TRUE) {
+        char log[512] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        *error = "link: " + firstLine(log);
+        destroy();
+        return false;
+    }
+    glUseProgram(program);
+    const char* const samplers[4] = {"unit0", "unit1", "unit2", "unit3"};
+    for (int unit = 0; unit < 4; ++unit) {
+        const GLint location = glGetUniformLocation(program, samplers[unit]);
+        if (location >= 0)
+            glUniform1i(location, unit);
+    }
+    glUseProgram(0);
+    return true;
 }
 
 void ShaderProgram::destroy()
@@ -81,7 +97,7 @@ void ShaderProgram::use() const
 
 void ShaderProgram::useNone()
 {
-    if (glUseProgram)
+    if (glHasShaderPipeline())
         glUseProgram(0);
 }
 

@@ -1,11 +1,16 @@
-// ShaderProgram: a GLSL 1.10 vertex and fragment shader pair linked into one program, for the
-// few passes that draw faster as one program than as several fixed-function passes. Kept to
-// GLSL 1.10 so that drivers without newer GLSL, and later a GLSL ES port, can use the sources.
+// ShaderProgram: a vertex and fragment shader pair linked into one program. Sources are shader
+// bodies without a version line: create puts this GL's version line first (gl_api.h) and a
+// precision for fragment shaders under GL_ES, so one body serves the desktop and the browser.
 #pragma once
 
-#include <GL/glew.h>
+#include "gpu/gl_api.h"
 
 #include <string>
+
+// Attribute locations bound before linking, the same in every program.
+constexpr GLuint positionAttribute = 0;   // "position"
+constexpr GLuint texcoordAttribute = 1;   // "texcoord"
+constexpr GLuint normalAttribute = 2;     // "normal"
 
 class ShaderProgram {
 public:
@@ -15,11 +20,10 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // Compiles and links; false with the compiler's or linker's first line in `error` (also
-    // when the driver has no GLSL). Needs a current context; create on a live program
-    // releases it first.
-    bool create(const char* vertexSource, const char* fragmentSource, std::string* error);
+    // when the GL has no shaders). Needs a current context; create on a live program releases
+    // it first. Samplers named unit0 to unit3 read texture units 0 to 3.
+    bool create(const char* vertexBody, const char* fragmentBody, std::string* error);
     void destroy();
-    // Makes the program current; useNone goes back to fixed function.
     void use() const;
     static void useNone();
     // -1 when the program has no active uniform of that name.

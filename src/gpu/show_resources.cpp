@@ -4,8 +4,8 @@
 
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
-#include "gpu/sheet_program.h"
-#include "platform/log.h"
+#include "gpu/draw_stream.h"
+#include "gpu/pass_programs.h"
 
 #include <string>
 
@@ -15,71 +15,66 @@ RenderTarget targets128[2];
 RenderTarget targets64[2];
 Texture surfaceTextures[2];
 Texture logoTextures[2];
-GLuint fontTexture = 0;
+Texture fontTexture;
 std::unique_ptr<MeshBuffer> torusBuffer;
-ShaderProgram sheetProgram;
 
 namespace {
 
 bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
-                        std::string* error)
+                        RenderTarget::Depth depth, std::string* error)
 {
-    if (target.create(width, height, mipmaps))
+    std::string why;
+    if (target.create(width, height, mipmaps, depth, &why))
         return true;
     *error = "a " + std::to_string(width) + " x " + std::to_string(height) +
-             " render target could not be created: this GL lacks framebuffer objects or that size";
+             " render target could not be created: " + why;
     return false;
 }
 
 // Smaller levels are built only where a pass reads them: the sheet minifies the scene with a
 // trilinear filter and, where it folds away from the eye, the two glow layers too; the bright
 // pass reads the scene's level 2 and the downsample level 1 of the blurred glow. The bright
-// pass target is read only at its own size, and the rest are never read.
+// pass target is read only at its own size, and the rest are never read. Only the scene
+// tests depth.
 bool createRenderTargets(std::string* error)
 {
     using Mipmaps = RenderTarget::Mipmaps;
-    if (!createRenderTarget(sceneTarget, 1024, 512, Mipmaps::Built, error))
+    using Depth = RenderTarget::Depth;
+    if (!createRenderTarget(sceneTarget, 1024, 512, Mipmaps::Built, Depth::Tested, error))
         return false;
     for (int i = 0; i < 2; ++i) {
         const Mipmaps glowMipmaps = i == 0 ? Mipmaps::Built : Mipmaps::None;
-        if (!createRenderTarget(targets256[i], 256, 128, glowMipmaps, error) ||
-            !createRenderTarget(targets128[i], 128, 64, glowMipmaps, error) ||
-            !createRenderTarget(targets64[i], 64, 32, Mipmaps::None, error))
+        if (!createRenderTarget(targets256[i], 256, 128, glowMipmaps, Depth::None, error) ||
+            !createRenderTarget(targets128[i], 128, 64, glowMipmaps, Depth::None, error) ||
+            !createRenderTarget(targets64[i], 64, 32, Mipmaps::None, Depth::None, error))
             return false;
     }
     return true;
 }
 
-bool loadImage(Texture& texture, const std::string& path, std::string* error)
-{
-    std::string why;
-    if (loadTexture(texture, path.c_str(), &why))
-        return true;
-    *error = path + ": " + why;
-    return false;
 }
 
-}
-
-bool createShowResources(const std::string& dataFolder, std::string* error)
+bool createRenderResources(std::string* error)
 {
-    if (!loadImage(surfaceTextures[0], dataFolder + "/txr1.jpg", error) ||
-        !loadImage(surfaceTextures[1], dataFolder + "/txr3.jpg", error) ||
-        !loadImage(logoTextures[0], dataFolder + "/santa4.png", error))
-        return false;
     if (!createRenderTargets(error))
         return false;
-    createFontTexture(&fontTexture);
+    createFontTexture(fontTexture);
 
     const std::unique_ptr<Mesh> torus = buildShowMesh();
     torusBuffer = std::make_unique<MeshBuffer>();
     if (!torus || !torusBuffer->upload(*torus)) {
-        *error = "the torus could not be uploaded: this GL lacks vertex buffer objects or memory";
+        *error = "the torus could not be uploaded: this GL lacks buffer objects or memory";
         return false;
     }
-    std::string programError;
-    if (!createSheetProgram(sheetProgram, &programError))
-        Log::info("the sheet is drawn in four passes: %s", programError.c_str());
+    std::string why;
+    if (!createPassPrograms(&why)) {
+        *error = "the passes cannot be drawn: " + why;
+        return false;
+    }
+    if (!DrawStream::create()) {
+        *error = "the passes cannot be drawn: this GL lacks buffer objects";
+        return false;
+    }
     return true;
 }
 
@@ -94,12 +89,12 @@ void releaseShowResources()
     surfaceTextures[0].destroy();
     surfaceTextures[1].destroy();
     logoTextures[0].destroy();
-    if (fontTexture != 0)
-        glDeleteTextures(1, &fontTexture);
+    fontTexture.destroy();
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
         torusBuffer->release();
         torusBuffer.reset();
     }
-    sheetProgram.destroy();
+    releasePassPrograms();
+    DrawStream::release();
 }

@@ -1,8 +1,5 @@
-// Texture: texture-object lifetime and upload; loadTexture joins the image decoder to the GL,
-// limiting image sizes to what the GL accepts.
+// Texture: texture-object lifetime and upload.
 #include "gpu/texture.h"
-
-#include "gpu/image_file.h"
 
 void Texture::create(int width, int height, const unsigned char* pixels)
 {
@@ -14,10 +11,27 @@ void Texture::create(int width, int height, const unsigned char* pixels)
     bind(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Set before the upload so that the upload itself builds the mipmap chain.
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     // Four-byte texels keep every row aligned, so the default unpack alignment holds.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    unbind(0);
+}
+
+void Texture::createAlpha(int width, int height, const unsigned char* coverage)
+{
+    if (id != 0)
+        destroy();
+    this->width = width;
+    this->height = height;
+    glGenTextures(1, &id);
+    bind(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, coverage);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     unbind(0);
 }
 
@@ -33,13 +47,13 @@ void Texture::destroy()
 
 void Texture::bind(int unit) const
 {
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
 void Texture::unbind(int unit) const
 {
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -63,15 +77,4 @@ void setBoundTextureFilter(GLenum min, GLenum mag)
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-}
-
-bool loadTexture(Texture& texture, const char* path, std::string* why)
-{
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    RgbaImage image;
-    if (!readImageFile(path, maxSide, image, why))
-        return false;
-    texture.create(image.width, image.height, image.pixels.data());
-    return true;
 }

@@ -2,7 +2,7 @@
 // conversion and no premultiplied alpha) straight into existing WebGL textures, with mipmaps.
 #pragma once
 
-#include <GLES2/gl2.h>
+#include "gpu/gl_api.h"
 
 namespace WebImages {
 

@@ -5,12 +5,12 @@
 #include "app/frame_rate.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
+#include "effects/sheet_composite.h"
+#include "gpu/show_resources.h"
 #include "web/web_audio.h"
 #include "web/web_clock.h"
 #include "web/web_images.h"
 #include "web/web_page.h"
-#include "webgl/renderer.h"
-#include "webgl/sheet_state.h"
 
 #include <emscripten.h>
 
@@ -43,20 +43,23 @@ bool parseFrameIndex(const char* text, int64_t* index)
     return true;
 }
 
-// Frames before the target run for the sheet's per-frame state only; the target is drawn.
+// The sheet's motion catches up by time, so the target frame is the only one drawn.
 void drawSteppedFrame()
 {
     WebPage::tellState(WebPage::ShowState::Running);
-    for (int64_t index = 0; index <= state.targetFrame; ++index) {
-        WebRenderer::setPassesDrawn(index == state.targetFrame);
-        WebClock::setSteppedPosition(framePositionMs(index, state.rate));
-        LevelMeter::update();
-        if (!Timeline::frame())
-            break;
-    }
-    WebRenderer::setPassesDrawn(true);
+    WebClock::setSteppedPosition(framePositionMs(state.targetFrame, state.rate));
+    LevelMeter::update();
+    Timeline::frame();
     WebPage::setTitle(("done " + std::to_string(state.targetFrame)).c_str());
     state.phase = Phase::Over;
+}
+
+// Each image reads transparent black until the browser has decoded it into its texture.
+void loadImage(Texture& texture, const char* url)
+{
+    const unsigned char clear[4] = {0, 0, 0, 0};
+    texture.create(1, 1, clear);
+    WebImages::load(texture.id, url);
 }
 
 void endShow()
@@ -151,14 +154,17 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!WebPage::createContext(state.stepped) || !WebRenderer::create()) {
+    std::string error;
+    if (!WebPage::createContext(state.stepped) || !createRenderResources(&error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "pellum: %s\n", error.c_str());
         WebPage::tellState(WebPage::ShowState::Failed);
         return 1;
     }
     LevelMeter::init();
-    WebImages::load(webResources.surfaceTextures[0], "data/txr1.jpg");
-    WebImages::load(webResources.surfaceTextures[1], "data/txr3.jpg");
-    WebImages::load(webResources.logoTexture, "data/santa4.png");
+    loadImage(surfaceTextures[0], "data/txr1.jpg");
+    loadImage(surfaceTextures[1], "data/txr3.jpg");
+    loadImage(logoTextures[0], "data/santa4.png");
     if (!state.stepped)
         WebAudio::load("data/chicken-surplus.ogg");
     emscripten_set_main_loop(frame, 0, 0);

@@ -1,21 +1,59 @@
-// drawBezierPatch: on a flat grid patch the texture coordinates follow the surface
-// parameters, u across and v along the strips; no strips or no columns draw nothing; captured
-// through GL feedback, every quad of every strip sits at its parameters and surface point.
-#include "gpu/bezier_draw.h"
-
+// The sheet's strips through the draw stream: on a flat grid patch the texture coordinates
+// follow the surface parameters, u across and v along the strips; no strips or no columns
+// draw nothing; every quad of every strip is covered exactly once, with no gap and no overlap.
 #include "geometry/bezier_patch.h"
 #include "gl_test_window.h"
+#include "gpu/draw_stream.h"
 #include "gpu/texture.h"
+#include "test_program.h"
 
-#include <cmath>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-class BezierDrawTest : public GLTest {};
+class BezierDrawTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ASSERT_TRUE(DrawStream::create());
+        ASSERT_TRUE(TestProgram::create(program, false));
+    }
+
+    void TearDown() override
+    {
+        ShaderProgram::useNone();
+        program.destroy();
+        DrawStream::release();
+        GLTest::TearDown();
+    }
+
+    // Draws the patch tessellated into columns × strips over black, with texture on unit 0,
+    // each fragment's colour scaled by `level` and added to what is there.
+    void drawInWindow(const BezierPatch& patch, int columns, int strips, const Texture& texture,
+                      float level = 1.0f)
+    {
+        glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        texture.bind(0);
+        texture.setFilter(GL_NEAREST, GL_NEAREST);
+        TestProgram::use(program, level, level, level, 1.0f);
+        std::vector<BezierVertex> vertices;
+        tessellateBezierPatch(patch, columns, strips, vertices);
+        DrawStream::drawStrips(vertices, columns, strips);
+        ShaderProgram::useNone();
+        texture.unbind(0);
+        glDisable(GL_BLEND);
+    }
+
+    ShaderProgram program;
+};
 
 // Control points on a regular grid over the window rectangle (left, bottom) + (w, h):
 // x grows with i (the u index) and y with j (the v index).
@@ -40,22 +78,6 @@ Rgb windowPixel(int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-void drawInWindow(const BezierPatch& patch, int columns, int strips, const Texture& quadrants)
-{
-    GLTestWindow::usePixelProjection();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    quadrants.bind(0);
-    quadrants.setFilter(GL_NEAREST, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    drawBezierPatch(patch, columns, strips);
-    glDisable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    quadrants.unbind(0);
 }
 
 TEST_F(BezierDrawTest, TextureCoordinatesFollowTheSurfaceParameters)
@@ -91,7 +113,7 @@ TEST_F(BezierDrawTest, NoStripsOrNoColumnsDrawNothing)
     plain.create(1, 1, white);
     const struct {
         int columns, strips;
-    } cases[] = {{16, 0}, {0, 16}, {16, -3}};
+    } cases[] = {{16, 0}, {0, 16}, {1, 16}, {16, -3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.strips) +
                      " strips");
@@ -106,108 +128,26 @@ TEST_F(BezierDrawTest, NoStripsOrNoColumnsDrawNothing)
                 (Rgb{255, 255, 255}));
 }
 
-// A patch that also bends in depth, kept inside the view volume of captureQuads.
-BezierPatch curvedPatch()
+// Drawn additively at a quarter of full light, a pixel covered twice shows twice that and a
+// missed pixel shows nothing: inside the patch every pixel must show it once.
+TEST_F(BezierDrawTest, EveryQuadOfEveryStripIsCoveredOnce)
 {
-    BezierPatch patch = gridPatch(100, 50, 600, 400);
-    for (int k = 0; k < 16; ++k)
-        patch.controlPoints[k].z = 0.1f * static_cast<float>((k * 7) % 16 - 8);
-    return patch;
-}
-
-struct FeedbackVertex {
-    float x, y, z;   // window coordinates
-    float s, t;
-};
-
-// The polygons the patch emits, as GL feedback reports them: the GL may hand each quad of a
-// strip back whole or as two triangles, so both are accepted and joined into quads.
-std::vector<std::vector<FeedbackVertex>> captureQuads(const BezierPatch& patch, int columns,
-                                                      int strips)
-{
-    GLTestWindow::usePixelProjection();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawBezierPatch(patch, columns, strips);
-    const GLint used = glRenderMode(GL_RENDER);
-    EXPECT_GE(used, 0) << "feedback buffer overflow";
-
-    std::vector<std::vector<FeedbackVertex>> polygons;
-    constexpr int vertexFloats = 3 + 4 + 4;   // position, colour, texture coordinates
-    for (GLint i = 0; i < used;) {
-        if (buffer[i] != GL_POLYGON_TOKEN) {
-            ADD_FAILURE() << "token " << buffer[i] << " where a polygon was expected";
-            break;
-        }
-        const int count = static_cast<int>(buffer[i + 1]);
-        i += 2;
-        std::vector<FeedbackVertex> polygon;
-        for (int v = 0; v < count; ++v, i += vertexFloats)
-            polygon.push_back(
-                {buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 7], buffer[i + 8]});
-        polygons.push_back(polygon);
-    }
-    std::vector<std::vector<FeedbackVertex>> quads;
-    for (size_t p = 0; p < polygons.size(); ++p) {
-        if (polygons[p].size() == 4) {
-            quads.push_back(polygons[p]);
-        } else if (polygons[p].size() == 3 && p + 1 < polygons.size() &&
-                   polygons[p + 1].size() == 3) {
-            quads.push_back(polygons[p]);
-            quads.back().insert(quads.back().end(), polygons[p + 1].begin(), polygons[p + 1].end());
-            ++p;
-        } else {
-            ADD_FAILURE() << "polygon " << p << " of " << polygons[p].size() << " vertices";
-        }
-    }
-    return quads;
-}
-
-// Every quad of every strip in order, each corner at its surface parameters and at the surface
-// point there; columns − 1 steps across, strips steps along.
-TEST_F(BezierDrawTest, EmitsTheStripsQuadByQuad)
-{
-    const BezierPatch patch = curvedPatch();
+    const unsigned char white[] = {255, 255, 255, 255};
+    Texture plain;
+    plain.create(1, 1, white);
+    const float left = 100, bottom = 50, w = 600, h = 400;
     const struct {
         int columns, strips;
-        size_t quads;   // strips × (columns − 1)
-    } cases[] = {{16, 16, 240}, {4, 2, 6}, {2, 1, 1}, {16, 0, 0}, {0, 16, 0}, {16, -3, 0}};
+    } cases[] = {{16, 16}, {4, 2}, {2, 1}, {7, 5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.strips) +
-                     " strips");
-        const auto quads = captureQuads(patch, c.columns, c.strips);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "unbalanced begin and end";
-        ASSERT_EQ(quads.size(), c.quads);
-        for (size_t q = 0; q < quads.size(); ++q) {
-            const int column = static_cast<int>(q) % (c.columns - 1);
-            const int strip = static_cast<int>(q) / (c.columns - 1);
-            std::set<std::pair<int, int>> corners;
-            for (const FeedbackVertex& v : quads[q]) {
-                const int i = static_cast<int>(std::lround(v.s * (c.columns - 1)));
-                const int j = static_cast<int>(std::lround(v.t * c.strips));
-                SCOPED_TRACE("quad " + std::to_string(q) + ", corner (" + std::to_string(i) +
-                             ", " + std::to_string(j) + ")");
-                corners.insert({i, j});
-                EXPECT_FLOAT_EQ(v.s, static_cast<float>(i) / static_cast<float>(c.columns - 1));
-                EXPECT_FLOAT_EQ(v.t, static_cast<float>(j) / static_cast<float>(c.strips));
-                const Vec3 expected = patch.evaluate(v.s, v.t);
-                EXPECT_NEAR(v.x, expected.x, 0.01);
-                EXPECT_NEAR(v.y, expected.y, 0.01);
-                EXPECT_NEAR(v.z, (1.0f - expected.z) / 2.0f, 1e-4);   // depth range [0, 1]
-            }
-            const std::set<std::pair<int, int>> wanted = {
-                {column, strip}, {column + 1, strip}, {column, strip + 1}, {column + 1, strip + 1}};
-            EXPECT_EQ(corners, wanted) << "quad " << q;
-            if (HasFailure())
-                return;   // the first wrong quad says enough
-        }
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.strips) + " strips");
+        drawInWindow(gridPatch(left, bottom, w, h), c.columns, c.strips, plain, 0.25f);
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glReadPixels(static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(w), static_cast<int>(h),
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        long wrong = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            wrong += pixels[i] != 64;
+        EXPECT_EQ(wrong, 0) << "pixels covered other than once";
     }
-}
-
 }

@@ -1,6 +1,8 @@
-// Bitmap font under a real GL context: the texture holds the atlas, drawText leaves its fixed
-// state, and the text lands on the pixels the layout gives.
+// Bitmap font under a real GL context: the texture holds the atlas, drawText leaves the passes'
+// end state, and the text lands on the pixels the layout gives.
 #include "gpu/bitmap_font.h"
+#include "gpu/draw_stream.h"
+#include "gpu/pass_programs.h"
 
 #include "gl_test_window.h"
 
@@ -38,18 +40,18 @@ protected:
     {
         GLTest::SetUp();
         glViewport(0, 0, viewWidth, viewHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, viewWidth, viewHeight, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glScalef(2, 2, 2);
+        std::string error;
+        ASSERT_TRUE(createPassPrograms(&error)) << error;
+        ASSERT_TRUE(DrawStream::create());
+        projection = orthoMatrix(0, viewWidth, viewHeight, 0, -1, 1);
+        scale(projection, 2, 2, 2);
     }
 
     void TearDown() override
     {
-        if (texture)
-            glDeleteTextures(1, &texture);
+        texture.destroy();
+        DrawStream::release();
+        releasePassPrograms();
         GLTest::TearDown();
     }
 
@@ -68,68 +70,75 @@ protected:
         return red;
     }
 
-    GLuint texture = 0;
+    Texture texture;
+    Mat4 projection{};
 };
 
 TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
 {
-    createFontTexture(&texture);
-    ASSERT_NE(texture, 0u);
-    GLint bound = 0, minFilter = 0, wrapT = 0, envMode = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    createFontTexture(texture);
+    ASSERT_NE(texture.id, 0u);
+    EXPECT_EQ(texture.width, fontAtlasWidth);
+    EXPECT_EQ(texture.height, fontAtlasHeight);
+    texture.bind(0);
+    GLint minFilter = 0, wrapT = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
-    EXPECT_EQ(static_cast<GLuint>(bound), texture);
     EXPECT_EQ(minFilter, GL_LINEAR);
     EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
-    EXPECT_EQ(envMode, GL_MODULATE);
 
     std::vector<unsigned char> pixels(65536, 0xAB);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), fontAtlas));
+    texture.unbind(0);
 }
 
 TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
 {
-    createFontTexture(&texture);
+    createFontTexture(texture);
     for (const char* text : {"", "Pellum"}) {
         SCOPED_TRACE(text);
         // The opposite of the end state, so each piece must be set by drawText.
-        glDisable(GL_CULL_FACE);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_DEPTH_TEST);
+        texture.bind(1);
+        passPrograms.scene.program.use();
 
-        drawText(text, texture, 20, 100);
+        drawText(text, texture, 20, 100, projection, 1.0f);
 
-        GLint bound = -1;
+        GLint bound = -1, program = -1, active = -1;
         GLboolean depthWrites = GL_FALSE;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(depthWrites);
-        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-        EXPECT_EQ(bound, 0);
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_EQ(program, 0);
+        EXPECT_EQ(active, GL_TEXTURE0);
+        for (int unit = 0; unit < 2; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, 0) << "unit " << unit;
+        }
+        glActiveTexture(GL_TEXTURE0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
 
 TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
 {
-    createFontTexture(&texture);
+    createFontTexture(texture);
     // Grey, not black, so that the blend of each glyph over what lies beneath shows.
     glClearColor(0.5f, 0.5f, 0.5f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<unsigned char> background = readRed();
     const char* text = "Pellum Christmas\n 2004";
-    glColor4f(1, 1, 1, 1);
-    drawText(text, texture, 20, 100);
+    drawText(text, texture, 20, 100, projection, 1.0f);
     const std::vector<unsigned char> red = readRed();
 
     // Window pixels covered by the laid-out quads, at the view's scale of 2, and the light each
@@ -163,8 +172,7 @@ TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
 
     // A faded colour dims the text in proportion to its alpha.
     glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(1, 1, 1, 0.5f);
-    drawText(text, texture, 20, 100);
+    drawText(text, texture, 20, 100, projection, 0.5f);
     const std::vector<unsigned char> faded = readRed();
     long fadedLift = 0;
     for (size_t i = 0; i < faded.size(); ++i)

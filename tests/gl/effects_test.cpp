@@ -3,21 +3,19 @@
 // simpler mesh where it needs a known colour. Every pass must leave no GL error behind.
 #include "effects/glow_chain.h"
 #include "effects/logo_overlay.h"
-#include "effects/projection.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_composite.h"
-#include "effects/sheet_layers.h"
 #include "effects/sheet_motion.h"
 #include "effects/text_sequence.h"
 #include "effects/text_slots.h"
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/frame_readback.h"
+#include "gpu/pass_programs.h"
+#include "gpu/pass_state.h"
 #include "gpu/show_resources.h"
 
 #include "gl_test_window.h"
-
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
@@ -246,7 +244,6 @@ TEST_F(EffectsTest, SheetAtRestCoversItsRectangleFacingTheViewer)
     makeUniformTexture(logoTextures[0], {0, 0, 0, 0});
     uploadSquare(50.0f);   // a wall across the whole view
     clearWindow();
-    glEnable(GL_CULL_FACE);   // as the text leaves it every frame
     drawSheetComposite(0.0f);
     expectNoGlError("the sheet composite");
     const std::vector<unsigned char> window = readWindow();
@@ -364,13 +361,8 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
     }
 
     clearWindow();
-    glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
     drawTextSequence(96.0f, 0.0f);
     EXPECT_EQ(inkIn(readWindow(), Box{0, 0, 1024, 768}), 0.0) << "no text from 96 s on";
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(colour[0], 1.0f);
-    EXPECT_EQ(colour[3], 1.0f);
 }
 
 namespace {
@@ -378,47 +370,60 @@ namespace {
 // What one pass may have left behind in the shared context for the next one.
 void leaveOddState()
 {
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-    glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+    passPrograms.bright.program.use();
+    surfaceTextures[1].bind(3);
+    logoTextures[0].bind(2);
+    glBindBuffer(GL_ARRAY_BUFFER, torusBuffer->vertexBuffer());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, torusBuffer->indexBuffer());
+    glEnableVertexAttribArray(texcoordAttribute);
 }
 
 void leaveEndState()
 {
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    endPassState();
+    glDepthFunc(GL_LESS);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// Face culling on, blending off, depth test and writes on, texturing off on both units, unit 0
-// active with GL_MODULATE, the window's framebuffer bound with its viewport.
+// No program; blending, depth test and culling off, depth writes on, front faces
+// counter-clockwise; unit 0 active and units 0 to 3 unbound; no buffers and no attribute
+// arrays; the window's framebuffer bound with its viewport.
 void expectEndState(const char* pass)
 {
     SCOPED_TRACE(pass);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint value = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(value, 0);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_TRUE(depthWrites);
-    GLint value = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &value);
-    EXPECT_EQ(value, GL_TEXTURE0_ARB);
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
-    EXPECT_EQ(value, GL_MODULATE);
-    for (int unit = 1; unit >= 0; --unit) {
-        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << unit;
+    glGetIntegerv(GL_FRONT_FACE, &value);
+    EXPECT_EQ(value, GL_CCW);
+    for (int unit = 3; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+        EXPECT_EQ(value, 0) << "unit " << unit;
     }
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
-    EXPECT_EQ(value, 0);
+    for (const GLenum binding : {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING, GL_FRAMEBUFFER_BINDING}) {
+        glGetIntegerv(binding, &value);
+        EXPECT_EQ(value, 0) << "binding 0x" << std::hex << binding;
+    }
+    for (const GLuint attribute : {positionAttribute, texcoordAttribute, normalAttribute}) {
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+        EXPECT_EQ(value, 0) << "attribute " << attribute;
+    }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1024, 768}));
@@ -446,6 +451,8 @@ TEST_F(EffectsTest, PassesEndInAFixedStateWhateverTheyFind)
         {"the blur", [] { drawGlowBlurPass(); }},
         {"the downsample", [] { drawGlowDownsamplePass(); }},
         {"the sheet composite", [] { drawSheetComposite(12.0f); }},
+        {"the logo overlay", [] { drawLogoOverlay(2.0f, 5.0f, FadeIn); }},
+        {"the text", [] { drawTextSequence(42.0f, 0.0f); }},
     };
     for (const Case& c : cases) {
         for (const auto prepare : {leaveOddState, leaveEndState}) {
@@ -485,46 +492,35 @@ TEST_F(EffectsTest, SceneAndGlowLookTheSameWhateverStateTheyFind)
     EXPECT_TRUE(pictures[0] == pictures[1]) << "a pass depends on the state it found";
 }
 
-// The one-pass sheet program must give the picture of the four fixed-function passes, up to
-// 8-bit rounding, with the show's own scene, glow and logo under a swung sheet.
-TEST_F(EffectsTest, SheetInOnePassLooksLikeTheFourPasses)
+// The sheet's one program does the work of the four additive and blended layers: each of its
+// pixels is min(fade × (scene + glow + smaller glow), 1) with the logo mixed over it by the
+// logo's alpha × logoAlpha, and that alpha lets the window show through.
+TEST_F(EffectsTest, SheetAddsItsThreeLayersAndMixesTheLogoOver)
 {
-    ASSERT_NE(sheetProgram.id(), 0u) << "no sheet program on this driver";
-    uploadShowTorus();
-    drawSheetComposite(20.0f);   // fills the scene and glow targets
-    BezierPatch patch = sheetRestGrid();
-    swingSheetPoints(patch, 20.0f, 3.0f);
+    fillTarget(sceneTarget, {100, 20, 0, 255});
+    fillTarget(targets256[0], {60, 40, 10, 255});
+    fillTarget(targets128[0], {120, 0, 30, 255});
+    makeUniformTexture(logoTextures[0], {0, 200, 255, 128});
     std::vector<BezierVertex> vertices;
-    tessellateBezierPatch(patch, 16, 16, vertices);
+    tessellateBezierPatch(sheetRestGrid(), sheetColumns, sheetStrips, vertices);
     struct Case {
         float fade, logoAlpha;
+        Rgba expected;   // at the window's centre, over a window cleared to (0, 0, 80)
     };
-    for (const Case c : {Case{1.0f, 0.0f}, Case{1.0f, 0.7f}, Case{0.4f, 0.3f}}) {
-        std::vector<unsigned char> frames[2];
-        for (int onePass = 0; onePass < 2; ++onePass) {
-            clearWindow();
-            setPerspective(40.0f, 1.3333334f, 0.5f, 1024.0f);
-            gluLookAt(0.0, 0.0, -4.125, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            if (onePass)
-                drawSheetLayers(vertices, 16, 16, c.fade, c.logoAlpha);
-            else
-                drawSheetLayersInFourPasses(vertices, 16, 16, c.fade, c.logoAlpha);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_DEPTH_TEST);
-            expectNoGlError("the sheet layers");
-            frames[onePass] = readWindow();
-        }
-        long lit = 0, apart = 0;
-        int largest = 0;
-        for (size_t i = 0; i < frames[0].size(); ++i) {
-            const int difference = std::abs(frames[0][i] - frames[1][i]);
-            lit += frames[0][i] > 0;
-            apart += difference > 2;
-            largest = std::max(largest, difference);
-        }
-        EXPECT_GT(lit, 100000) << "the sheet was not drawn";
-        EXPECT_EQ(apart, 0) << "fade " << c.fade << ", logo " << c.logoAlpha << ": largest difference " << largest;
+    const Case cases[] = {
+        {1.0f, 0.0f, {255, 60, 120, 255}},     // the sum, red clamped at 1, added to the window
+        {0.5f, 0.0f, {140, 30, 100, 255}},     // faded before the clamp
+        {1.0f, 1.0f, {127, 130, 188, 255}},    // half the logo (its alpha 128) over the sum
+        {0.4f, 0.5f, {84, 38, 98, 255}},       // a quarter of the faded logo
+    };
+    for (const Case& c : cases) {
+        glClearColor(0.0f, 0.0f, 80.0f / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        drawSheetLayers(vertices, c.fade, c.logoAlpha);
+        expectNoGlError("the sheet layers");
+        const Rgba centre = pixelAt(readWindow(), 1024, 512, 384);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(centre[k], c.expected[k], 2) << "fade " << c.fade << ", logo " << c.logoAlpha << ", channel " << k;
     }
 }

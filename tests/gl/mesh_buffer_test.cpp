@@ -4,6 +4,8 @@
 
 #include "geometry/mesh.h"
 #include "gl_test_window.h"
+#include "gpu/texture.h"
+#include "test_program.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,18 +24,19 @@ struct Record {
 std::vector<Record> readVertices(const MeshBuffer& buffer)
 {
     std::vector<Record> records(buffer.vertexCount());
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer.vertexBuffer());
-    glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, records.size() * sizeof(Record), records.data());
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vertexBuffer());
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, records.size() * sizeof(Record), records.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     return records;
 }
 
-std::vector<uint32_t> readIndices(const MeshBuffer& buffer)
+// The face indices, then the edges' pairs.
+std::vector<uint16_t> readIndices(const MeshBuffer& buffer)
 {
-    std::vector<uint32_t> indices(buffer.faceCount() * 3);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer.indexBuffer());
-    glGetBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, indices.size() * 4, indices.data());
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    std::vector<uint16_t> indices(buffer.faceCount() * 3 + buffer.edgeCount() * 2);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indexBuffer());
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indices.size() * sizeof(uint16_t), indices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return indices;
 }
 
@@ -84,10 +87,12 @@ TEST_F(MeshBufferTest, NormalsAsStoredInTheBuffer)
             EXPECT_FLOAT_EQ(r.normal[1], c.normals[v].y) << "vertex " << v;
             EXPECT_FLOAT_EQ(r.normal[2], c.normals[v].z) << "vertex " << v;
         }
-        std::vector<uint32_t> expected;
+        std::vector<uint16_t> expected;
         for (const MeshFace& f : c.faces)
-            expected.insert(expected.end(), {f.a, f.b, f.c});
-        EXPECT_EQ(readIndices(buffer), expected);
+            expected.insert(expected.end(), {uint16_t(f.a), uint16_t(f.b), uint16_t(f.c)});
+        std::vector<uint16_t> faceIndices = readIndices(buffer);
+        faceIndices.resize(expected.size());
+        EXPECT_EQ(faceIndices, expected);
     }
 }
 
@@ -102,10 +107,12 @@ TEST_F(MeshBufferTest, SecondUploadReplacesTheFirst)
     ASSERT_TRUE(buffer.upload(*second));
     EXPECT_EQ(buffer.vertexCount(), 4u);
     EXPECT_EQ(buffer.faceCount(), 2u);
-    EXPECT_EQ(readIndices(buffer), (std::vector<uint32_t>{0, 1, 2, 1, 3, 2}));
+    // Five edges: the shared side 1-2 once.
+    EXPECT_EQ(buffer.edgeCount(), 5u);
+    EXPECT_EQ(readIndices(buffer), (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 0, 1, 0, 2, 1, 2, 1, 3, 2, 3}));
     EXPECT_FLOAT_EQ(readVertices(buffer)[3].position[0], 2.0f);
     if (buffer.vertexBuffer() != firstVertexBuffer) {
-        EXPECT_FALSE(glIsBufferARB(firstVertexBuffer)) << "the first buffer was not deleted";
+        EXPECT_FALSE(glIsBuffer(firstVertexBuffer)) << "the first buffer was not deleted";
     }
     buffer.release();
     EXPECT_EQ(buffer.vertexBuffer(), 0u);
@@ -113,13 +120,19 @@ TEST_F(MeshBufferTest, SecondUploadReplacesTheFirst)
     buffer.release();
 }
 
-TEST_F(MeshBufferTest, FaceNamingAMissingVertexIsRefused)
+TEST_F(MeshBufferTest, FaceNamingAMissingVertexOrTooManyVerticesAreRefused)
 {
     MeshBuffer buffer;
     ASSERT_TRUE(buffer.upload(*makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
     EXPECT_FALSE(buffer.upload(*makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 3}})));
     EXPECT_EQ(buffer.vertexBuffer(), 0u);
     EXPECT_EQ(buffer.faceCount(), 0u);
+    // 16-bit indices name 65536 vertices at most.
+    for (const uint32_t vertices : {MeshBuffer::maxVertices, MeshBuffer::maxVertices + 1}) {
+        auto mesh = std::make_unique<Mesh>(vertices, 1);
+        mesh->faces[0] = MeshFace(0, 1, vertices - 1);
+        EXPECT_EQ(buffer.upload(*mesh), vertices <= MeshBuffer::maxVertices) << vertices << " vertices";
+    }
 }
 
 // A right triangle in window pixels, drawn white on black. Its corners sit a quarter pixel into
@@ -131,11 +144,17 @@ TEST_F(MeshBufferTest, DrawModes)
     ASSERT_TRUE(buffer.upload(*makeMesh({{100.25f, 100.25f, 0}, {900.25f, 100.25f, 0},
                                          {100.25f, 700.25f, 0}},
                                         {{0, 1, 2}})));
-    GLfloat maxPointSize = 0.0f;
-    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxPointSize);
+    GLfloat pointSizes[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     // The sprite probes need sprites wider than 22 pixels and narrower than the triangle.
-    ASSERT_GT(maxPointSize, 22.0f);
-    ASSERT_LT(maxPointSize, 500.0f);
+    ASSERT_GT(pointSizes[1], 22.0f);
+    ASSERT_LT(pointSizes[1], 500.0f);
+    ShaderProgram plain, sprites;
+    ASSERT_TRUE(TestProgram::create(plain, false));
+    ASSERT_TRUE(TestProgram::create(sprites, true));
+    const unsigned char white[4] = {255, 255, 255, 255};
+    Texture whiteTexture;
+    whiteTexture.create(1, 1, white);
     struct Probe {
         const char* name;
         int x, y;
@@ -149,57 +168,57 @@ TEST_F(MeshBufferTest, DrawModes)
     struct Case {
         const char* name;
         MeshDrawMode mode;
-        bool lit[4];              // per probe, in the order above
-        GLint polygonModeAfter;   // set to GL_LINE before the draw
+        bool lit[4];   // per probe, in the order above
     } cases[] = {
-        {"fill", MeshDrawMode::Fill, {true, true, true, true}, GL_FILL},
-        {"wireframe", MeshDrawMode::Wireframe, {false, true, true, false}, GL_FILL},
-        {"points", MeshDrawMode::Points, {false, false, true, false}, GL_FILL},
-        {"point sprites", MeshDrawMode::PointSprites, {false, false, true, true}, GL_LINE},
-        {"unknown mode 4", static_cast<MeshDrawMode>(4), {false, false, false, false}, GL_LINE},
-        {"unknown mode -1", static_cast<MeshDrawMode>(-1), {false, false, false, false}, GL_LINE},
+        {"fill", MeshDrawMode::Fill, {true, true, true, true}},
+        {"wireframe", MeshDrawMode::Wireframe, {false, true, true, false}},
+        {"points", MeshDrawMode::Points, {false, false, true, false}},
+        {"point sprites", MeshDrawMode::PointSprites, {false, false, true, true}},
+        {"unknown mode 4", static_cast<MeshDrawMode>(4), {false, false, false, false}},
+        {"unknown mode -1", static_cast<MeshDrawMode>(-1), {false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GLTestWindow::usePixelProjection();
+        glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glColor4f(1, 1, 1, 1);
-        glPointSize(1.0f);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        whiteTexture.bind(0);
+        TestProgram::use(c.mode == MeshDrawMode::PointSprites ? sprites : plain, 1, 1, 1, 1);
         buffer.draw(c.mode);
-        GLint polygonMode[2] = {0, 0};
-        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-        EXPECT_EQ(polygonMode[0], c.polygonModeAfter);
         for (size_t p = 0; p < sizeof(probes) / sizeof(probes[0]); ++p) {
             unsigned char pixel[4];
             glReadPixels(probes[p].x, probes[p].y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
             EXPECT_EQ(pixel[0] == 255, c.lit[p]) << probes[p].name << ": red " << int(pixel[0]);
         }
         if (c.mode == MeshDrawMode::PointSprites) {
-            GLfloat pointSize = 0.0f;
-            GLfloat pointSizeMax = 0.0f;
-            glGetFloatv(GL_POINT_SIZE, &pointSize);
-            glGetFloatv(GL_POINT_SIZE_MAX_ARB, &pointSizeMax);
-            EXPECT_EQ(pointSize, pointSizeMax) << "sprites are drawn at the largest size";
-            EXPECT_EQ(pointSizeMax, maxPointSize);
+            // The sprite is pointSizes[1] wide about the corner, gl_PointCoord running across it
+            // left to right and top to bottom (the window's y runs upward).
+            const int half = static_cast<int>(pointSizes[1] / 2) - 2;
+            unsigned char centre[4], right[4], top[4];
+            glReadPixels(100, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+            glReadPixels(100 + half, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right);
+            glReadPixels(100, 100 + half, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+            EXPECT_NEAR(centre[1], 128, 8) << "gl_PointCoord.x at the sprite's centre";
+            EXPECT_GT(right[1], 245) << "gl_PointCoord.x at the sprite's right edge";
+            EXPECT_LT(top[2], 10) << "gl_PointCoord.y at the sprite's top edge";
+            EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE));
+            EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE));
         }
-        GLint boundArray = -1, boundElements = -1;
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &boundArray);
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &boundElements);
+        GLint boundArray = -1, boundElements = -1, positionArray = -1, normalArray = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundArray);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &boundElements);
+        glGetVertexAttribiv(positionAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &positionArray);
+        glGetVertexAttribiv(normalAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &normalArray);
         EXPECT_EQ(boundArray, 0);
         EXPECT_EQ(boundElements, 0);
-        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
-        EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
-        EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE_ARB));
+        EXPECT_EQ(positionArray, 0);
+        EXPECT_EQ(normalArray, 0);
     }
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPointSize(1.0f);
+    ShaderProgram::useNone();
+    whiteTexture.unbind(0);
 }
 
 }

@@ -291,7 +291,7 @@ TEST_F(RenderTargetTest, NeverCreatedTargetDoesNothing)
     glDeleteTextures(1, &texture);
 }
 
-TEST_F(RenderTargetTest, ImpossibleSizesFailWithTheirLogLine)
+TEST_F(RenderTargetTest, ImpossibleSizesFailAndSayWhy)
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -301,10 +301,10 @@ TEST_F(RenderTargetTest, ImpossibleSizesFailWithTheirLogLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         RenderTarget target;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(target.create(c.width, c.height));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "DEBUGpbuffer - unable to create the render target\n");
+        std::string why;
+        EXPECT_FALSE(target.create(c.width, c.height, RenderTarget::Mipmaps::Built, RenderTarget::Depth::None, &why));
+        EXPECT_EQ(why, "this GL cannot make a " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                           " render target");
         EXPECT_EQ(target.framebuffer(), 0u);
         EXPECT_EQ(target.textureId(), 0u);
         EXPECT_FALSE(target.beginDrawing());

@@ -1,7 +1,8 @@
 // Shader programs: a good pair links and finds its uniforms, a bad one fails with the stage
-// named, and create on a live program replaces it.
+// named, create on a live program replaces it, bodies compile without a version line of
+// their own, and every pass program builds with the uniforms its pass sets.
+#include "gpu/pass_programs.h"
 #include "gpu/shader_program.h"
-#include "gpu/sheet_program.h"
 
 #include "gl_test_window.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 class ShaderProgramTest : public GLTest {};
 
-const char* const goodVertex = "#version 110\nvoid main() { gl_Position = ftransform(); }\n";
-const char* const goodFragment = "#version 110\nuniform float level;\nvoid main() { gl_FragColor = vec4(level); }\n";
+const char* const goodVertex = "attribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
+const char* const goodFragment = "uniform float level;\nvoid main() { gl_FragColor = vec4(level); }\n";
 
 }
 
@@ -25,8 +26,10 @@ TEST_F(ShaderProgramTest, GoodSourcesLinkAndBadOnesSayWhichStageFailed)
     };
     const Case cases[] = {
         {goodVertex, goodFragment, nullptr},
-        {"#version 110\nvoid main() { gl_Position = nothing; }\n", goodFragment, "vertex shader: "},
-        {goodVertex, "#version 110\nvoid main() { gl_FragColor = 1; }\n", "fragment shader: "},
+        {"void main() { gl_Position = nothing; }\n", goodFragment, "vertex shader: "},
+        {goodVertex, "void main() { gl_FragColor = 1; }\n", "fragment shader: "},
+        // A second version line is an error: create puts the one this GL takes first.
+        {"#version 110\nvoid main() { gl_Position = vec4(0.0); }\n", goodFragment, "vertex shader: "},
     };
     for (const Case& c : cases) {
         ShaderProgram program;
@@ -61,14 +64,34 @@ TEST_F(ShaderProgramTest, CreateOnALiveProgramReplacesItAndDestroyTwiceIsHarmles
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(ShaderProgramTest, SheetProgramBuildsWithItsUniforms)
+TEST_F(ShaderProgramTest, PassProgramsBuildWithTheUniformsTheirPassesSet)
 {
-    ShaderProgram program;
     std::string error;
-    ASSERT_TRUE(createSheetProgram(program, &error)) << error;
-    for (const char* name : {"scene", "glow", "smallGlow", "logo", "fade", "logoAlpha"})
-        EXPECT_NE(program.uniform(name), -1) << name;
+    ASSERT_TRUE(createPassPrograms(&error)) << error;
+    const struct {
+        const char* name;
+        const PassProgram& pass;
+        bool colour, constant, sheet;
+    } cases[] = {
+        {"scene", passPrograms.scene, false, false, false},
+        {"modulate", passPrograms.modulate, true, false, false},
+        {"bright", passPrograms.bright, true, true, false},
+        {"text", passPrograms.text, true, false, false},
+        {"sheet", passPrograms.sheet, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(c.pass.program.id(), 0u);
+        EXPECT_NE(c.pass.mvp, -1);
+        EXPECT_EQ(c.pass.colour != -1, c.colour);
+        EXPECT_EQ(c.pass.constant != -1, c.constant);
+        EXPECT_EQ(c.pass.fade != -1, c.sheet);
+        EXPECT_EQ(c.pass.logoAlpha != -1, c.sheet);
+    }
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0) << "fixed function is back after creation";
+    EXPECT_EQ(current, 0) << "no program is left current after creation";
+    releasePassPrograms();
+    EXPECT_EQ(passPrograms.sheet.program.id(), 0u);
+    releasePassPrograms();
 }

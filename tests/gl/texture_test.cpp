@@ -1,6 +1,6 @@
 // Textures: the exact RGBA that loadTexture uploads from PNG and JPEG files written here,
 // the table of bad files, and the unit and lifetime rules of Texture itself.
-#include "gpu/texture.h"
+#include "gpu/texture_file.h"
 
 #include "gl_test_window.h"
 #include "image_fixtures.h"

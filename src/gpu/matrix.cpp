@@ -1,5 +1,5 @@
 // Matrix: the formulas of the GL and GLU reference pages, in double where GLU works in double.
-#include "webgl/matrix.h"
+#include "gpu/matrix.h"
 
 #include <cmath>
 

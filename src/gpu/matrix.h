@@ -1,5 +1,5 @@
 // Matrix: the fixed-function matrix arithmetic (glOrtho, gluPerspective, gluLookAt, glTranslatef,
-// glRotatef, glScalef) for renderers that have no matrix stack. Plain CPU code with no GL.
+// glRotatef, glScalef) for shader passes, which have no matrix stack. Plain CPU code with no GL.
 #pragma once
 
 // A 4 × 4 matrix in GL's column-major order: element (row r, column c) is m[4·c + r].

@@ -1,8 +1,8 @@
-// The web renderer's matrices against the fixed-function ones: each case builds a matrix with
+// The passes' matrices against the fixed-function ones: each case builds a matrix with
 // glOrtho, gluPerspective, gluLookAt, glTranslatef, glRotatef and glScalef, reads it back, and
-// builds it again with webgl/matrix.
-#include "gl/gl_test_window.h"
-#include "webgl/matrix.h"
+// builds it again with gpu/matrix.
+#include "gl_test_window.h"
+#include "gpu/matrix.h"
 
 #include <GL/glu.h>
 
@@ -58,9 +58,9 @@ const MatrixCase cases[] = {
      [] { Mat4 m = identityMatrix(); rotate(m, -33.5f, 2, -1, 4); return m; }},
 };
 
-class WebglMatrixTest : public GLTest, public ::testing::WithParamInterface<MatrixCase> {};
+class MatrixTest : public GLTest, public ::testing::WithParamInterface<MatrixCase> {};
 
-TEST_P(WebglMatrixTest, MatchesFixedFunction)
+TEST_P(MatrixTest, MatchesFixedFunction)
 {
     const MatrixCase& c = GetParam();
     glMatrixMode(GL_MODELVIEW);
@@ -87,6 +87,6 @@ std::string caseName(const ::testing::TestParamInfo<MatrixCase>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WebglMatrixTest, ::testing::ValuesIn(cases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, MatrixTest, ::testing::ValuesIn(cases), caseName);
 
 }
