@@ -18,6 +18,11 @@ bool loadImage(Texture& texture, const std::string& path, std::string* error)
 
 bool createShowResources(const std::string& dataFolder, std::string* error)
 {
+    // Uploading an image already needs what the passes need (glGenerateMipmap).
+    if (!glHasShaderPipeline()) {
+        *error = showPipelineMissing;
+        return false;
+    }
     return loadImage(surfaceTextures[0], dataFolder + "/txr1.jpg", error) &&
            loadImage(surfaceTextures[1], dataFolder + "/txr3.jpg", error) &&
            loadImage(logoTextures[0], dataFolder + "/santa4.png", error) && createRenderResources(error);

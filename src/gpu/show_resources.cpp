@@ -56,6 +56,10 @@ bool createRenderTargets(std::string* error)
 
 bool createRenderResources(std::string* error)
 {
+    if (!glHasShaderPipeline()) {
+        *error = showPipelineMissing;
+        return false;
+    }
     if (!createRenderTargets(error))
         return false;
     createFontTexture(fontTexture);

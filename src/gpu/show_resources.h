@@ -20,6 +20,10 @@ extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern Texture fontTexture;           // the font atlas
 extern std::unique_ptr<MeshBuffer> torusBuffer;
 
+// The line for a GL that lacks GLSL 1.20, framebuffer objects or buffer objects.
+constexpr const char* showPipelineMissing =
+    "this OpenGL cannot draw the show: it needs OpenGL 2.1 with GLSL 1.20 and framebuffer objects";
+
 // Loads the three images from dataFolder, then creates what createRenderResources creates, in
 // that order, with the window's context current; false at the first step that fails (the rest
 // are not run), with one line for the user in `error` ("<what>: <why>"). The desktop's way:

@@ -524,3 +524,23 @@ TEST_F(EffectsTest, SheetAddsItsThreeLayersAndMixesTheLogoOver)
             EXPECT_NEAR(centre[k], c.expected[k], 2) << "fade " << c.fade << ", logo " << c.logoAlpha << ", channel " << k;
     }
 }
+
+// A second release must not delete names the GL has since handed to other textures.
+TEST_F(EffectsTest, ReleasingTwiceLeavesNewTexturesAlone)
+{
+    const GLuint fontName = fontTexture.id;
+    ASSERT_NE(fontName, 0u);
+    releaseShowResources();
+    EXPECT_EQ(fontTexture.id, 0u);
+    Texture later[4];
+    bool reused = false;
+    for (Texture& texture : later) {
+        makeUniformTexture(texture, {1, 2, 3, 4});
+        reused = reused || texture.id == fontName;
+    }
+    releaseShowResources();
+    for (const Texture& texture : later)
+        EXPECT_TRUE(glIsTexture(texture.id)) << "texture " << texture.id << " was deleted";
+    if (!reused)
+        GTEST_LOG_(INFO) << "the GL did not hand out the font's old name again";
+}
