@@ -10,7 +10,8 @@ for file in bin/pellum share/pellum/data/chicken-surplus.ogg share/pellum/data/t
             share/pellum/data/txr3.jpg share/pellum/data/santa4.png \
             share/applications/pellum.desktop share/icons/hicolor/256x256/apps/pellum.png \
             share/doc/pellum/CREDITS.md share/doc/pellum/OFL.txt share/doc/pellum/copyright \
-            share/doc/pellum/changelog.gz share/man/man6/pellum.6.gz share/metainfo/pellum.metainfo.xml; do
+            share/doc/pellum/changelog.gz share/man/man6/pellum.6.gz \
+            share/metainfo/example.c_seed_6139820d.pellum.metainfo.xml; do
     [[ -s "$prefix/$file" ]] || fail "$file not installed"
 done
 cmp -s "$prefix/share/pellum/data/chicken-surplus.ogg" data/chicken-surplus.ogg || fail "music differs"

@@ -13,8 +13,9 @@ deb=$(echo "$workdir"/out/pellum_*.deb)
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$workdir/files"
 for file in ./usr/bin/pellum ./usr/share/man/man6/pellum.6.gz ./usr/share/doc/pellum/copyright \
-            ./usr/share/doc/pellum/changelog.gz ./usr/share/metainfo/pellum.metainfo.xml \
-            ./usr/share/applications/pellum.desktop ./usr/share/pellum/data/chicken-surplus.ogg; do
+            ./usr/share/doc/pellum/changelog.gz ./usr/share/applications/pellum.desktop \
+            ./usr/share/metainfo/example.c_seed_6139820d.pellum.metainfo.xml \
+            ./usr/share/pellum/data/chicken-surplus.ogg; do
     grep -qxF "$file" "$workdir/files" || fail "$file is not in the package"
 done
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vx '\./' | sort | tr '\n' ' ' >"$workdir/control"

@@ -19,8 +19,9 @@ done <"$workdir/help-options"
 
 # --version with any known option fails for another reason than an unknown option.
 while read -r option; do
-    "$pellum" --version "$option" >/dev/null 2>"$workdir/stderr" || true
-    ! grep -q "unknown option" "$workdir/stderr" || fail "the manual page describes $option, which the program does not know"
+    "$pellum" --version "$option" >/dev/null 2>"$workdir/refusal" || true
+    ! grep -q "unknown option" "$workdir/refusal" ||
+        fail "the manual page describes $option, which the program does not know ($(head -n 1 "$workdir/refusal"))"
 done <"$workdir/page-options"
 
 LC_ALL=C.UTF-8 groff -ww -z -man -Tutf8 "$page" 2>"$workdir/groff" || fail "groff failed on the manual page"

@@ -7,7 +7,7 @@ version=$(sed -n 's/^project(pellum VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ "$("$pellum" --version)" == "pellum $version" ]] || fail "--version says '$("$pellum" --version)', not $version"
 changelog=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 [[ "$changelog" == "$version" ]] || fail "the changelog's latest entry is $changelog, not $version"
-release=$(grep -m 1 -o '<release version="[^"]*"' packaging/pellum.metainfo.xml | cut -d'"' -f2)
+release=$(grep -m 1 -o '<release version="[^"]*"' packaging/*.metainfo.xml | cut -d'"' -f2)
 [[ "$release" == "$version" ]] || fail "the metadata's latest release is $release, not $version"
 # Only the page is made: no compiler is needed.
 make -s -f web/Makefile WEB_BUILD="$workdir/web" "$workdir/web/index.html" || fail "the web page was not made"
