@@ -11,7 +11,9 @@ JOBS       ?= $(shell nproc)
 # Tests that need GL or a window run under Xvfb when there is no display.
 XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
-# `make install PREFIX=/opt/pellum` (default /usr/local); `make package` builds a .deb for /usr.
+# `make install PREFIX=/opt/pellum` (default /usr/local); `make package` builds a .deb for /usr
+# with the tested build's optimisation, its program stripped; the symbols stay beside it in
+# pellum.debug (same build id: gdb finds them under /usr/lib/debug/.build-id/).
 PREFIX        ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
@@ -38,10 +40,11 @@ check: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
 
 # The end-to-end runs (label "slow") stay in the normal build: under the sanitizers a
-# 96-second show on a software renderer takes too long to be worth repeating.
+# 96-second show on a software renderer takes too long to be worth repeating. So does the
+# package check (label "package"): a sanitized program is not what ships.
 check-sanitize: build-sanitize
 	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE slow
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE 'slow|package'
 
 # The web build has its own Makefile (em++ has no use for the desktop's CMake libraries).
 web: web-deps
@@ -64,9 +67,10 @@ install: deps
 	cmake --install $(BUILD)
 
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
+	objcopy --only-keep-debug $(PACKAGE_BUILD)/pellum $(PACKAGE_BUILD)/pellum.debug
 
 # The fuzz harnesses: clang with libFuzzer, ASan and UBSan, in a project of their own (fuzz/).
 build-fuzz: deps

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev clang libclang-rt-dev
   xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils
   vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3 desktop-file-utils
+  lintian appstream man-db groff-base
 )
 for option in "$@"; do
   case "$option" in

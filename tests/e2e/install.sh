@@ -1,5 +1,6 @@
 # `cmake --install` into a temporary prefix gives the program, its data, the desktop entry, the
-# icon and the licences; the installed program, started from /, finds its data and captures.
+# icon, the metadata, the manual page and the documents; the installed program, started from /,
+# finds its data and captures.
 source "$(dirname "$0")/common.bash"
 build=$(dirname "$pellum")
 prefix=$workdir/prefix
@@ -8,7 +9,9 @@ cmake --install "$build" --prefix "$prefix" >"$workdir/install.log" || fail "ins
 for file in bin/pellum share/pellum/data/chicken-surplus.ogg share/pellum/data/txr1.jpg \
             share/pellum/data/txr3.jpg share/pellum/data/santa4.png \
             share/applications/pellum.desktop share/icons/hicolor/256x256/apps/pellum.png \
-            share/doc/pellum/CREDITS.md share/doc/pellum/OFL.txt; do
+            share/doc/pellum/CREDITS.md share/doc/pellum/OFL.txt share/doc/pellum/copyright \
+            share/doc/pellum/changelog.gz share/man/man6/pellum.6.gz \
+            share/metainfo/example.c_seed_6139820d.pellum.metainfo.xml; do
     [[ -s "$prefix/$file" ]] || fail "$file not installed"
 done
 cmp -s "$prefix/share/pellum/data/chicken-surplus.ogg" data/chicken-surplus.ogg || fail "music differs"

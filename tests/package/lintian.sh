@@ -1,0 +1,28 @@
+# The Debian package, made by cpack from this build, passes lintian with no error and no
+# warning (a program left unstripped is an error), and it has no maintainer script or
+# conffile, so that removing it leaves nothing behind.
+# The package is made for /usr whatever prefix the build has; only its compiled-in data folder
+# (the last place the program looks) then differs from `make package`'s, which lintian cannot see.
+source "$(dirname "$0")/../e2e/common.bash"
+build=$(dirname "$pellum")
+
+cpack --config "$build/CPackConfig.cmake" -B "$workdir/out" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr \
+      >"$workdir/cpack.log" 2>&1 || fail "cpack failed: $(tail -n 5 "$workdir/cpack.log")"
+deb=$(echo "$workdir"/out/pellum_*.deb)
+[[ -f "$deb" ]] || fail "no package made: $(tail -n 5 "$workdir/cpack.log")"
+
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$workdir/files"
+for file in ./usr/bin/pellum ./usr/share/man/man6/pellum.6.gz ./usr/share/doc/pellum/copyright \
+            ./usr/share/doc/pellum/changelog.gz ./usr/share/applications/pellum.desktop \
+            ./usr/share/metainfo/example.c_seed_6139820d.pellum.metainfo.xml \
+            ./usr/share/pellum/data/chicken-surplus.ogg; do
+    grep -qxF "$file" "$workdir/files" || fail "$file is not in the package"
+done
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vx '\./' | sort | tr '\n' ' ' >"$workdir/control"
+[[ "$(cat "$workdir/control")" == "./control ./md5sums " ]] ||
+    fail "the control part holds more than control and md5sums: $(cat "$workdir/control")"
+
+lintian --fail-on error,warning --tag-display-limit 0 --info --display-info "$deb" >"$workdir/lintian" 2>&1 ||
+    fail "lintian: $(cat "$workdir/lintian")"
+echo "lintian found no error and no warning:"
+cat "$workdir/lintian"
