@@ -1,20 +1,25 @@
-// DeviceWatch: the clock of a playing channel when its device may have gone away. While the
-// device keeps calling back, its own count of heard frames is the clock. Once SDL reports the
-// device removed, or no callback has come for half a second, the clock goes on in real time
-// from the last heard position, so the show continues and ends as usual. Plain data, no SDL:
-// the caller passes in what it read from the device and the time.
+// DeviceWatch: the clock of a playing channel when its device may stall or go away. While the
+// device keeps calling back, its own count of heard frames is the clock. When no callback has
+// come for half a second (a stalled device, a starved or stopped process), the clock goes on in
+// real time from where it was, so the picture does not freeze with a device that may never come
+// back; once callbacks resume, the clock holds until the music catches up with it and then
+// follows the device again. Only a device that SDL reports removed keeps the real-time clock
+// for good. Plain data, no SDL: the caller passes in what it read from the device and the time.
 #pragma once
 
 #include <cstdint>
 
 struct DeviceWatch {
-    static constexpr int64_t silenceLimitNs = 500000000;   // no callback for this long: lost
+    static constexpr int64_t silenceLimitNs = 500000000;   // no callback for this long: stalled
 
-    int64_t playStartNs = 0;      // steady clock when the channel started playing
-    bool onRealTime = false;      // the device no longer drives the clock
-    bool deviceLost = false;      // ... because it went away (not --no-sound from the start)
-    int64_t baseFrames = 0;       // heard when real time took over
-    int64_t realTimeSinceNs = 0;  // steady clock when real time took over
+    int64_t playStartNs = 0;      // clock when the channel started playing
+    bool withDevice = true;       // false: no device at all (--no-sound), real time from the start
+    bool onRealTime = false;      // real time drives the clock now: nothing is being heard
+    bool deviceLost = false;      // SDL reported the device removed: real time for good
+    int64_t baseFrames = 0;       // the clock when real time last took over
+    int64_t realTimeSinceNs = 0;  // when real time last took over
+    int64_t lostAtFrames = 0;     // the clock when the device was found removed
+    int64_t shownFrames = 0;      // latest result: the clock never goes back
 };
 
 // A watch for a channel that starts playing at nowNs: on the device's clock, or, with no

@@ -105,7 +105,7 @@ MixResult mixChannel(SoundChannel& channel, float* mix, uint32_t frames, int64_t
     return result;
 }
 
-int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing)
+int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing, int64_t nowNs)
 {
     uint64_t framesOut = 0;
     int64_t callbackTime = 0;
@@ -125,7 +125,7 @@ int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing)
     // Handed over, less what the device still holds, plus what it has played since; between
     // two callbacks it plays at most one buffer.
     const int64_t handed = static_cast<int64_t>(framesOut);
-    const int64_t elapsedNs = std::clamp<int64_t>(steadyNowNs() - callbackTime, 0, 1000000000);
+    const int64_t elapsedNs = std::clamp<int64_t>(nowNs - callbackTime, 0, 1000000000);
     const int64_t elapsed = std::min<int64_t>(elapsedNs * timing.mixRate / 1000000000,
                                               timing.bufferFrames);
     const int64_t heard = std::clamp<int64_t>(handed - timing.latencyFrames + elapsed, 0, handed);
@@ -133,11 +133,12 @@ int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing)
     return channel.lastHeardFrames;
 }
 
-void heardLevels(SoundChannel& channel, const DeviceTiming& timing, float* left, float* right)
+void heardLevels(SoundChannel& channel, const DeviceTiming& timing, int64_t nowNs, float* left,
+                 float* right)
 {
     *left = 0.0f;
     *right = 0.0f;
-    const int64_t heard = heardFrames(channel, timing);
+    const int64_t heard = heardFrames(channel, timing, nowNs);
     const uint64_t handed = channel.framesOut.load(std::memory_order_relaxed);
     if (handed == 0)
         return;

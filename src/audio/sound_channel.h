@@ -66,7 +66,9 @@ void resetChannel(SoundChannel& channel, int volume);
 // its clock at timeNs. Past the end it plays silence and its clock goes on.
 MixResult mixChannel(SoundChannel& channel, float* mix, uint32_t frames, int64_t timeNs);
 
-// Caller: frames heard so far, never less than at the previous call.
-int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing);
-// Caller: left and right peak of the samples around the heard frame.
-void heardLevels(SoundChannel& channel, const DeviceTiming& timing, float* left, float* right);
+// Caller: frames heard at nowNs (the clock the callback stamps with), never less than at the
+// previous call.
+int64_t heardFrames(SoundChannel& channel, const DeviceTiming& timing, int64_t nowNs);
+// Caller: left and right peak of the samples around the frame heard at nowNs.
+void heardLevels(SoundChannel& channel, const DeviceTiming& timing, int64_t nowNs, float* left,
+                 float* right);

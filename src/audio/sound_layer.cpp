@@ -67,6 +67,13 @@ struct LayerState {
 };
 
 LayerState state;
+// Read by the callback as well; tests replace it to make silences of an exact length.
+std::atomic<SoundLayer::ClockNs> layerClock{steadyNowNs};
+
+int64_t nowNs()
+{
+    return layerClock.load(std::memory_order_relaxed)();
+}
 
 // Sends standard error to /dev/null while it lives (start-up only: no other thread of ours
 // writes there then).
@@ -139,7 +146,7 @@ void mixPiece(int16_t* out, uint32_t frames, int64_t timeNs)
 
 void mixCallback(void*, Uint8* stream, int length)
 {
-    const int64_t timeNs = steadyNowNs();
+    const int64_t timeNs = nowNs();
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     uint32_t frames = static_cast<uint32_t>(length) / (2 * sizeof(int16_t));
     const uint32_t pieceLimit = static_cast<uint32_t>(state.mixBuffer.size() / 2);
@@ -335,7 +342,7 @@ bool renderOffline(int16_t* out, uint32_t frames)
                 if (channel.stream != nullptr && channel.decoding)
                     refill(channel, channel.ring.freeFrames());
         }
-        mixPiece(out, piece, steadyNowNs());
+        mixPiece(out, piece, nowNs());
         state.callbacks.fetch_add(1, std::memory_order_relaxed);
         out += 2 * piece;
         frames -= piece;
@@ -440,7 +447,7 @@ int playStream(SoundStream* stream)
         stream->channel = index;
         refill(channel, prefillFrames);
     }
-    channel.watch = startWatch(steadyNowNs(), !state.silent);
+    channel.watch = startWatch(nowNs(), !state.silent);
     channel.active.store(true, std::memory_order_release);
     if (state.devicePaused && state.device != 0) {
         SDL_PauseAudioDevice(state.device, 0);
@@ -473,13 +480,14 @@ int streamPositionMs(SoundStream* stream)
     if (!isKnown(stream) || stream->channel < 0)
         return 0;
     SoundChannel& channel = state.channels[stream->channel];
-    int64_t heard = heardFrames(channel, state.timing);
+    const int64_t now = nowNs();
+    int64_t heard = heardFrames(channel, state.timing, now);
     // Offline, the caller's renderOffline is the device, however long a frame takes.
     if (!state.offline) {
         const bool gone = state.device != 0 && SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED;
         heard = watchedFrames(channel.watch, heard,
-                              channel.callbackTimeNs.load(std::memory_order_relaxed), gone,
-                              steadyNowNs(), state.timing.mixRate);
+                              channel.callbackTimeNs.load(std::memory_order_relaxed), gone, now,
+                              state.timing.mixRate);
     }
     return static_cast<int>(heard * 1000 / state.timing.mixRate);
 }
@@ -491,7 +499,7 @@ int deviceLostAtMs(SoundStream* stream)
     const DeviceWatch& watch = state.channels[stream->channel].watch;
     if (!watch.deviceLost)
         return -1;
-    return static_cast<int>(watch.baseFrames * 1000 / state.timing.mixRate);
+    return static_cast<int>(watch.lostAtFrames * 1000 / state.timing.mixRate);
 }
 
 bool setChannelVolume(int channel, int volume)
@@ -512,11 +520,16 @@ int channelVolume(int channel)
 
 bool channelLevels(int channel, float* left, float* right)
 {
-    // Nothing is being heard once the clock runs on real time.
+    // Nothing is being heard while the clock runs on real time.
     if (!isPlaying(channel) || state.channels[channel].watch.onRealTime)
         return false;
-    heardLevels(state.channels[channel], state.timing, left, right);
+    heardLevels(state.channels[channel], state.timing, nowNs(), left, right);
     return true;
+}
+
+void useClock(ClockNs now)
+{
+    layerClock.store(now != nullptr ? now : steadyNowNs, std::memory_order_relaxed);
 }
 
 SoundStats stats()

@@ -61,14 +61,19 @@ bool setStreamLoop(SoundStream* stream, bool loop);
 int playStream(SoundStream* stream);
 bool stopStream(SoundStream* stream);
 // Whole milliseconds heard since the stream started playing; 0 when it is not playing. When
-// the device is removed, or stops calling back for half a second, it goes on in real time.
+// the device stops calling back for half a second, it goes on in real time, and holds once
+// callbacks resume until the music catches up; when the device is removed, real time for good.
 int streamPositionMs(SoundStream* stream);
-// The position at which the stream's device was found lost; −1 while it plays on the device
-// (and always with initSilent or initOffline).
+// The position at which the stream's device was found removed; −1 while it is there, stalled
+// or not (and always with initSilent or initOffline).
 int deviceLostAtMs(SoundStream* stream);
-// Holds (true) or releases the device's callback, as a stalled or vanished device would stop
-// it: for tests of the lost-device clock. close releases a hold.
+// Holds (true) or releases the device's callback, as a stalled device would stop it: for tests
+// of the stalled-device clock. close releases a hold.
 void holdCallbacks(bool hold);
+// The clock, in nanoseconds, that the callback stamps its updates with and the stall watch
+// measures by; null restores the steady clock. For tests that need exact silences.
+using ClockNs = int64_t (*)();
+void useClock(ClockNs now);
 
 // volume 0..255, larger values clamp to 255; false when the channel is not playing.
 bool setChannelVolume(int channel, int volume);

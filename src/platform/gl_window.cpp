@@ -229,7 +229,8 @@ bool create(int width, int height, bool fullScreen, std::string* why)
                    reinterpret_cast<const char*>(glewGetErrorString(glewResult)) + ")";
         return false;
     }
-    // The show advances some motion per frame, so an unthrottled loop would rush it.
+    // Motion follows the music's clock, so the pace does not need it; but without vsync the
+    // loop draws frames nobody sees, spending power, and the picture tears.
     setVsync(true);
 
     state.quit = false;

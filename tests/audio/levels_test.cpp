@@ -1,5 +1,6 @@
 // Levels follow what is heard: high during a tone, exactly 0 in the silence after it, 0 on a
-// silent side; and the level meter's clock is the music stream's.
+// silent side (rendered offline, so the heard frame is exact whatever the machine's load);
+// and the level meter's clock is the music stream's on a playing device.
 #include "audio/audio_fixture.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
@@ -20,12 +21,17 @@ struct Reading {
     float positionMs, left, right;
 };
 
-std::vector<Reading> listen(float untilMs)
+// Renders the music offline one level block (256 frames, about 6 ms) at a time up to untilMs,
+// reading the position and levels after each: what a frame loop would read, at a pace no
+// scheduler can disturb.
+std::vector<Reading> listen(int untilMs)
 {
     std::vector<Reading> readings;
+    std::vector<int16_t> out(2 * 256);
     Reading reading{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < 5000 && reading.positionMs < untilMs; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (reading.positionMs < static_cast<float>(untilMs)) {
+        if (!SoundLayer::renderOffline(out.data(), 256))
+            break;
         MusicStream::query(&reading.positionMs, &reading.left, &reading.right);
         readings.push_back(reading);
     }
@@ -42,70 +48,67 @@ float peak(const std::vector<int16_t>& decoded, int side, long first, long last)
     return static_cast<float>(largest) / 32768.0f;
 }
 
-// Plays at full volume and checks each reading against the decode around the heard frame.
-// The level may summarise up to `window` frames either side of it.
-void checkLevels(const std::string& ogg, const std::vector<int16_t>& decoded, long toneFrames,
-                 float toneAmplitude, float untilMs)
+TEST(Levels, FollowWhatIsHeardSideBySide)
 {
-    useDriver("dummy");
-    MusicStream::resetSlots();
-    ASSERT_TRUE(MusicStream::init());
-    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
-    MusicStream::play(false);
-    MusicStream::setVolumePercent(100);
-    const std::vector<Reading> readings = listen(untilMs);
-    MusicStream::stop();
-    MusicStream::closeAll();
-
-    const long window = 512;
-    const float tolerance = 2.0f / 32768.0f;
-    int loud = 0, silent = 0;
-    for (const Reading& reading : readings) {
-        const long heard = static_cast<long>(reading.positionMs * rate / 1000.0f);
-        const long first = heard - window, last = heard + rate / 1000 + 1 + window;
-        const float levels[2] = {reading.left, reading.right};
-        for (int side = 0; side < 2; ++side) {
-            EXPECT_LE(levels[side], peak(decoded, side, first, last) + tolerance)
-                << "at " << reading.positionMs << " ms, side " << side;
-            if (first >= 0 && last <= toneFrames && peak(decoded, side, 0, toneFrames) > 0.0f) {
-                EXPECT_GE(levels[side], 0.9f * toneAmplitude)
-                    << "at " << reading.positionMs << " ms, side " << side;
-            }
+    struct Case {
+        const char* name;
+        double toneSeconds, silenceSeconds;
+        std::vector<double> amplitudes;   // of full scale, left and right
+        int silentSide;                   // a side the decode holds no sound on, or −1
+        float toneLevel;                  // the least level a loud side shows during the tone
+        int untilMs;
+    };
+    const Case cases[] = {
+        {"high during a tone, then zero in the silence after it", 0.5, 0.6, {0.8, 0.6}, -1, 0.6f, 1000},
+        {"a tone on the left only gives a right level of zero", 0.6, 0.3, {0.8, 0.0}, 1, 0.8f, 1100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string ogg = makeOgg(dir, "tone", rate, 2,
+                                        tone(rate, 2, 441.0, c.toneSeconds, c.amplitudes, c.silenceSeconds));
+        ASSERT_FALSE(ogg.empty());
+        const std::vector<int16_t> decoded = decode(dir, ogg);
+        const long toneFrames = static_cast<long>(c.toneSeconds * rate);
+        // The decode itself is exact silence a little after the tone, and on a silent side.
+        ASSERT_EQ(peak(decoded, 0, toneFrames + rate / 20, toneFrames * 10), 0.0f);
+        if (c.silentSide >= 0) {
+            ASSERT_EQ(peak(decoded, c.silentSide, 0, toneFrames * 10), 0.0f);
         }
-        if (last <= toneFrames)
-            ++loud;
-        if (first > toneFrames + rate / 10 && reading.left == 0.0f && reading.right == 0.0f)
-            ++silent;
+
+        MusicStream::resetSlots();
+        ASSERT_TRUE(MusicStream::initOffline());
+        ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+        MusicStream::play(false);
+        MusicStream::setVolumePercent(100);
+        const std::vector<Reading> readings = listen(c.untilMs);
+        MusicStream::stop();
+        MusicStream::closeAll();
+
+        // The level may summarise up to `window` frames either side of the heard frame.
+        const long window = 512;
+        const float tolerance = 2.0f / 32768.0f;
+        int loud = 0, silent = 0;
+        for (const Reading& reading : readings) {
+            const long heard = static_cast<long>(reading.positionMs * rate / 1000.0f);
+            const long first = heard - window, last = heard + rate / 1000 + 1 + window;
+            const float levels[2] = {reading.left, reading.right};
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_LE(levels[side], peak(decoded, side, first, last) + tolerance)
+                    << "at " << reading.positionMs << " ms, side " << side;
+                if (first >= 0 && last <= toneFrames && side != c.silentSide) {
+                    EXPECT_GE(levels[side], 0.9f * c.toneLevel)
+                        << "at " << reading.positionMs << " ms, side " << side;
+                }
+            }
+            if (last <= toneFrames)
+                ++loud;
+            if (first > toneFrames + rate / 10 && reading.left == 0.0f && reading.right == 0.0f)
+                ++silent;
+        }
+        EXPECT_GT(loud, 50);
+        EXPECT_GT(silent, 50);
     }
-    EXPECT_GT(loud, 50);
-    EXPECT_GT(silent, 50);
-}
-
-TEST(Levels, HighDuringAToneThenZeroInTheSilenceAfterIt)
-{
-    TempDir dir;
-    const double toneSeconds = 0.5;
-    const std::string ogg = makeOgg(dir, "tone", rate, 2,
-                                    tone(rate, 2, 441.0, toneSeconds, {0.8, 0.6}, 0.6));
-    ASSERT_FALSE(ogg.empty());
-    const std::vector<int16_t> decoded = decode(dir, ogg);
-    const long toneFrames = static_cast<long>(toneSeconds * rate);
-    // The decode itself is exact silence a little after the tone.
-    ASSERT_EQ(peak(decoded, 0, toneFrames + rate / 20, toneFrames * 10), 0.0f);
-    checkLevels(ogg, decoded, toneFrames, 0.6f, 1000.0f);
-}
-
-TEST(Levels, ToneOnTheLeftOnlyGivesARightLevelOfZero)
-{
-    TempDir dir;
-    const double toneSeconds = 0.6;
-    const std::string ogg = makeOgg(dir, "left", rate, 2,
-                                    tone(rate, 2, 441.0, toneSeconds, {0.8, 0.0}, 0.3));
-    ASSERT_FALSE(ogg.empty());
-    const std::vector<int16_t> decoded = decode(dir, ogg);
-    const long toneFrames = static_cast<long>(toneSeconds * rate);
-    ASSERT_EQ(peak(decoded, 1, 0, toneFrames * 10), 0.0f);
-    checkLevels(ogg, decoded, toneFrames, 0.8f, 800.0f);
 }
 
 TEST(Levels, MeterClockFollowsTheMusicStream)

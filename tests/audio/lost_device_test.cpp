@@ -1,80 +1,111 @@
-// The clock when no device drives it: a device that stops calling back mid-play (held through
-// SoundLayer::holdCallbacks, as a vanished device would be) hands over to real time from the
-// last heard position; --no-sound's silent layer runs on real time from the start.
+// The clock when the device stops calling back (held through SoundLayer::holdCallbacks, as a
+// stalled device would be): real time from the last heard position after half a second, then,
+// once callbacks resume, held until the music catches up and on the device again. --no-sound's
+// silent layer runs on real time from the start. A hand-stepped clock stands for real time, so
+// every silence lasts exactly as long as the test says.
 #include "audio/audio_fixture.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
 
 using namespace AudioFixture;
 
-float positionMs()
+std::atomic<int64_t> steppedNs{1000000000000};   // any start but 0 (0 means "no callback yet")
+
+int64_t steppedNow()
 {
-    float position = 0.0f, left = 0.0f, right = 0.0f;
-    MusicStream::query(&position, &left, &right);
-    return position;
+    return steppedNs.load();
 }
 
-float levelsSum()
+// The sound layer reads the stepped clock while this lives.
+class SteppedClock {
+public:
+    SteppedClock() { SoundLayer::useClock(steppedNow); }
+    ~SteppedClock() { SoundLayer::useClock(nullptr); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+    void advanceMs(int64_t ms) { steppedNs += ms * 1000000; }
+};
+
+struct Reading {
+    float positionMs, left, right;
+};
+
+Reading query()
 {
-    float position = 0.0f, left = 0.0f, right = 0.0f;
-    MusicStream::query(&position, &left, &right);
-    return left + right;
+    Reading reading{0.0f, 0.0f, 0.0f};
+    MusicStream::query(&reading.positionMs, &reading.left, &reading.right);
+    return reading;
 }
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Waits up to `limitMs` for the position to pass `ms`.
-bool reaches(float ms, int limitMs)
+// Waits (up to ten seconds of the device's real pace) until `done` holds.
+template <typename Condition>
+bool waitFor(Condition done)
 {
-    for (int waited = 0; waited < limitMs; waited += 10) {
-        if (positionMs() > ms)
+    for (int i = 0; i < 10000; ++i) {
+        if (done())
             return true;
-        sleepMs(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }
 
 }
 
-TEST(LostDevice, ClockGoesOnInRealTimeFromTheLastHeardPosition)
+TEST(LostDevice, StalledDeviceHandsTheClockToRealTimeAndTakesItBackWithoutAJumpBack)
 {
     TempDir dir;
-    const std::string music = makeOgg(dir, "music", rate, 2, tone(rate, 2, 440.0, 5.0, {0.5, 0.5}));
+    const std::string music = makeOgg(dir, "music", rate, 2, tone(rate, 2, 440.0, 6.0, {0.5, 0.5}));
     ASSERT_FALSE(music.empty());
+    SteppedClock clock;
     useDriver("dummy");
     MusicStream::resetSlots();
     ASSERT_TRUE(MusicStream::init());
     ASSERT_TRUE(MusicStream::open(music.c_str()));
     MusicStream::play(false);
-    ASSERT_TRUE(reaches(300.0f, 5000)) << "the dummy device never played";
+    ASSERT_TRUE(waitFor([] { return query().positionMs > 300.0f; })) << "the dummy device never played";
     EXPECT_EQ(MusicStream::deviceLostAtMs(), -1);
-    EXPECT_GT(levelsSum(), 0.0f) << "a playing tone has levels";
+    EXPECT_GT(query().left, 0.0f) << "a playing tone has levels";
 
     SoundLayer::holdCallbacks(true);
-    const float heldAt = positionMs();
-    sleepMs(700);   // past the 0.5 s without a callback
-    const float atLoss = positionMs();
-    const int lostAt = MusicStream::deviceLostAtMs();
-    ASSERT_GE(lostAt, 0) << "no callback for 0.7 s went unnoticed";
-    // The last heard position: at most one buffer (about 23 ms) past what was heard at the hold.
-    EXPECT_GE(lostAt, static_cast<int>(heldAt));
-    EXPECT_LE(lostAt, static_cast<int>(heldAt) + 30);
-    EXPECT_GE(atLoss, static_cast<float>(lostAt));
-    EXPECT_TRUE(reaches(atLoss + 200.0f, 5000)) << "the clock stopped with the device";
-    EXPECT_EQ(levelsSum(), 0.0f) << "nothing is heard any more";
+    // Within one buffer's time the device is still heard playing what it was given last.
+    clock.advanceMs(100);
+    const float heldAt = query().positionMs;
+    clock.advanceMs(400);
+    EXPECT_EQ(query().positionMs, heldAt) << "half a second without a callback is not yet a stall";
+    EXPECT_GT(query().left, 0.0f);
+    clock.advanceMs(1);
+    const Reading stalled = query();
+    EXPECT_EQ(stalled.positionMs, heldAt) << "real time takes over from the last heard position";
+    EXPECT_EQ(stalled.left + stalled.right, 0.0f) << "nothing is heard while the device stalls";
+    clock.advanceMs(2000);
+    const float ahead = query().positionMs;
+    EXPECT_EQ(ahead, heldAt + 2000.0f) << "the clock goes on in real time";
+    EXPECT_EQ(MusicStream::deviceLostAtMs(), -1) << "a stalled device is not a lost one";
 
-    // A device that comes back does not take the clock back.
+    // Callbacks resume: the music is about two seconds behind the picture, which waits for it.
+    const uint64_t before = SoundLayer::stats().callbacks;
     SoundLayer::holdCallbacks(false);
-    sleepMs(100);
-    EXPECT_EQ(MusicStream::deviceLostAtMs(), lostAt);
-    EXPECT_EQ(levelsSum(), 0.0f);
+    ASSERT_TRUE(waitFor([before] { return SoundLayer::stats().callbacks >= before + 2; }));
+    const Reading resumed = query();
+    EXPECT_EQ(resumed.positionMs, ahead) << "no jump back, and no running ahead of the music";
+    EXPECT_GT(resumed.left, 0.0f) << "the levels are the music's again";
+    EXPECT_EQ(MusicStream::deviceLostAtMs(), -1);
+    // Caught up, the clock is the device's again.
+    ASSERT_TRUE(waitFor([ahead] { return query().positionMs > ahead + 100.0f; }))
+        << "the clock did not go back to the music";
+    const uint64_t handed = SoundLayer::stats().framesMixed;
+    const float following = query().positionMs;
+    EXPECT_LE(following * rate / 1000.0f, static_cast<float>(SoundLayer::stats().framesMixed));
+    EXPECT_GE((following + 1.0f) * rate / 1000.0f, static_cast<float>(handed) - 1024.0f);
     MusicStream::stop();
     MusicStream::closeAll();
 }
@@ -84,18 +115,21 @@ TEST(LostDevice, SilentLayerPlaysOnRealTimeWithNoDevice)
     TempDir dir;
     const std::string music = makeOgg(dir, "music", rate, 2, tone(rate, 2, 440.0, 1.0, {0.5, 0.5}));
     ASSERT_FALSE(music.empty());
+    SteppedClock clock;
     useDriver("pellum-no-such-driver");   // proves no device is opened
     MusicStream::resetSlots();
     ASSERT_TRUE(MusicStream::initSilent());
     ASSERT_TRUE(MusicStream::open(music.c_str()));
-    EXPECT_EQ(positionMs(), 0.0f);
+    EXPECT_EQ(query().positionMs, 0.0f);
     MusicStream::play(false);
-    const float start = positionMs();
-    EXPECT_LT(start, 100.0f);
-    EXPECT_TRUE(reaches(start + 200.0f, 5000));
+    EXPECT_EQ(query().positionMs, 0.0f);
+    clock.advanceMs(200);
+    EXPECT_EQ(query().positionMs, 200.0f);
     // The clock runs past the music's end as the show's would.
-    EXPECT_TRUE(reaches(1200.0f, 5000));
-    EXPECT_EQ(levelsSum(), 0.0f);
+    clock.advanceMs(1000);
+    const Reading past = query();
+    EXPECT_EQ(past.positionMs, 1200.0f);
+    EXPECT_EQ(past.left + past.right, 0.0f);
     EXPECT_EQ(MusicStream::deviceLostAtMs(), -1) << "no device was lost: there was none";
     MusicStream::stop();
     MusicStream::closeAll();

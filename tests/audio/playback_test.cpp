@@ -1,5 +1,7 @@
 // What the device receives: the music itself at the channel's volume, from its first sample,
-// on a clock that follows the frames handed to the device, and silence past the end.
+// on a clock that follows the frames handed to the device, and silence past the end. The
+// volume change is checked on offline rendering, which mixes as the device callback does but
+// at a pace no scheduler can disturb.
 #include "audio/audio_fixture.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
@@ -73,41 +75,39 @@ TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
     const std::vector<int16_t> decoded = decode(dir, ogg);
     ASSERT_EQ(decoded.size(), samples.size());
 
-    const std::string capture = dir.file("captured.raw");
-    useDriver("disk", capture);
+    // Rendered offline, as the device callback mixes: the volume changes exactly once 150 ms
+    // have been heard, whatever the machine's load.
     MusicStream::resetSlots();
-    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::initOffline());
     ASSERT_TRUE(MusicStream::open(ogg.c_str()));
     MusicStream::play(false);
-    EXPECT_GE(playUntil(150.0f), 150.0f);
+    std::vector<int16_t> captured;
+    MusicStream::renderUntil(150, &captured);
     EXPECT_EQ(MusicStream::setVolumePercent(75), 1);
-    EXPECT_GE(playUntil(700.0f), 700.0f);
+    MusicStream::renderUntil(700, &captured);
     MusicStream::stop();
     MusicStream::closeAll();
 
-    const std::vector<int16_t> captured = readPcm(capture);
-    const size_t start = musicStart(captured);
-    ASSERT_LT(start * 2, captured.size());
-    EXPECT_EQ(start % 1024, 0u);
-    const size_t frames = captured.size() / 2 - start;
-    ASSERT_GT(frames, static_cast<size_t>(0.7 * rate));
-    ASSERT_LT(frames, decoded.size() / 2);
+    const size_t frames = captured.size() / 2;
+    ASSERT_EQ(frames, static_cast<size_t>(700 * rate / 1000));
 
     // The first frame where volume 16 no longer explains the output is where 192 began.
     size_t change = 0;
     while (change < frames) {
         const size_t i = 2 * change;
-        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 16)) > 1
-            || std::abs(captured[2 * start + i + 1] - scaled(decoded[i + 1], 16)) > 1)
+        if (std::abs(captured[i] - scaled(decoded[i], 16)) > 1
+            || std::abs(captured[i + 1] - scaled(decoded[i + 1], 16)) > 1)
             break;
         ++change;
     }
-    // Not before 150 ms had been heard, and with time left at the new volume.
-    EXPECT_GE(change, static_cast<size_t>(0.15 * rate));
-    EXPECT_LT(change, frames - rate / 10);
+    // Not before 150 ms had been heard, and no later: the first frame mixed after the change.
+    // (Where both volumes round a sample alike, the change may show a few frames late.)
+    const size_t changedAt = 150 * rate / 1000;
+    EXPECT_GE(change, changedAt);
+    EXPECT_LT(change, changedAt + 16);
     size_t mismatches = 0;
     for (size_t i = 2 * change; i < 2 * frames; ++i)
-        if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
+        if (std::abs(captured[i] - scaled(decoded[i], 192)) > 1)
             ++mismatches;
     EXPECT_EQ(mismatches, 0u);
 }

@@ -1,6 +1,7 @@
 # A sound device lost mid-show: SDL's disk driver stands for the device, and a file-size limit
 # makes its writes fail about two seconds in, so SDL reports the device removed. The show logs
 # one INFO line, goes on in real time (the picture keeps changing), and ends on Escape with 0.
+# (slow_device_lost_end.sh lets such a show run to its end.)
 source "$(dirname "$0")/common.bash"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
 # 400 KiB of 16-bit stereo at 44100 Hz; past it a write fails (SIGXFSZ ignored: EFBIG instead).
@@ -15,14 +16,19 @@ until grep -q "Sound device lost" "$workdir/stderr"; do
     sleep 0.2
 done
 
-# Stills one second apart differ only while the clock runs.
-sleep 1
+# The picture keeps changing: stills are taken until one differs from the first in more than
+# 1000 pixels, which a standing show never reaches, however slowly the machine draws.
 import -window "$window" "$workdir/a.png"
-sleep 1
-import -window "$window" "$workdir/b.png"
-differing=$(compare -metric AE "$workdir/a.png" "$workdir/b.png" null: 2>&1 || true)
-[[ "$differing" =~ ^[0-9]+$ ]] || fail "cannot compare stills ($differing)"
-((differing > 1000)) || fail "the show stands still after the device was lost ($differing pixels changed)"
+deadline=$((SECONDS + 30))
+while :; do
+    import -window "$window" "$workdir/b.png"
+    differing=$(compare -metric AE "$workdir/a.png" "$workdir/b.png" null: 2>&1 || true)
+    [[ "$differing" =~ ^[0-9]+$ ]] || fail "cannot compare stills ($differing)"
+    ((differing > 1000)) && break
+    ((SECONDS < deadline)) || fail "the show stands still after the device was lost ($differing pixels changed in 30 s)"
+    kill -0 "$pid" 2>/dev/null || fail "exited after losing the device"
+    sleep 0.2
+done
 
 press_escape "$window" 30
 [[ $status -eq 0 ]] || fail "exit code $status after Escape"
@@ -30,4 +36,4 @@ lines=$(wc -l <"$workdir/stderr")
 ((lines == 1)) || fail "$lines lines on stderr, expected the one INFO line"
 [[ "$(cat "$workdir/stderr")" =~ ^"INFO Sound device lost at "[0-9]+\.[0-9]{3}" s; the show goes on in real time without music"$ ]] ||
     fail "unexpected line: $(cat "$workdir/stderr")"
-echo "device lost: $(cat "$workdir/stderr"); $differing pixels changed in 1 s; exit 0"
+echo "device lost: $(cat "$workdir/stderr"); then $differing pixels changed; exit 0"

@@ -1,6 +1,7 @@
 # SIGINT and SIGTERM end a live run as Escape does: exit code 0, nothing on stderr (so no
-# sanitizer report either), the display's mode as it was before; and SIGTERM during a capture
-# leaves a playable video with its sound, as Ctrl+C does.
+# sanitizer report either), the display's mode as it was before; while "Go fullscreen?" is
+# asked they end the program at once, the question gone and no window opened; and SIGTERM
+# during a capture leaves a playable video with its sound, as Ctrl+C does.
 source "$(dirname "$0")/common.bash"
 
 stop_with() {   # signal, screen option
@@ -23,6 +24,26 @@ stop_with() {   # signal, screen option
     echo "$1 $2: exit 0, display $after"
 }
 
+stop_during_question() {   # signal
+    set -m
+    start_pellum
+    set +m
+    wait_window "Pellum 2004" 30 >/dev/null
+    kill "-$1" "$pid"
+    wait_exit 10
+    [[ $status -eq 0 ]] || fail "$1 during the question: exit code $status"
+    [[ ! -s "$workdir/stderr" ]] || fail "$1 during the question: wrote to stderr: $(head -n 3 "$workdir/stderr")"
+    # The box (shown by a process of its own) goes with the program.
+    local deadline=$((SECONDS + 5))
+    while xdotool search --onlyvisible --name "Pellum 2004" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "$1 during the question: the question is still shown"
+        sleep 0.1
+    done
+    echo "$1 during the question: exit 0 at once, the question gone"
+}
+
+stop_during_question TERM
+stop_during_question INT
 stop_with TERM --windowed
 stop_with INT --windowed
 stop_with TERM --fullscreen

@@ -1,6 +1,6 @@
 # A 60 fps capture of the whole show into a folder: exactly the frames the show presents
 # (positions truncated to whole milliseconds, the last at 96099 ms: 5766 frames), the music of
-# the same span, the sheet from the frame at 5000 ms, and frames at about 2.5, 7.5, 20, 45, 70
+# the same span, the sheet from the frame at 5000 ms, and frames at about 2.5, 7.5, 20, 30, 45, 70
 # and 93 s that match the references in tests/golden (scripts/update-golden.sh makes them).
 source "$(dirname "$0")/common.bash"
 golden=$(pwd)/tests/golden

@@ -1,0 +1,31 @@
+# After the sound device is lost the show still ends by itself at 96.1 s, on its real-time
+# clock: exit 0, and the one INFO line. The device is lost as in device_lost.sh. To spend next
+# to nothing while the clock runs out, the program is stopped (SIGSTOP) for the rest of the
+# show: the clock of a lost device is real time, which goes on while the program is stopped,
+# so on SIGCONT the first frame is past 96.1 s and the show ends.
+source "$(dirname "$0")/common.bash"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
+( ulimit -f 400; trap '' XFSZ; exec "$pellum" --windowed ) >"$workdir/stdout" 2>"$workdir/stderr" &
+pid=$!
+wait_window "P e l l u m" 30 --pid >/dev/null
+
+deadline=$((SECONDS + 30))
+until grep -q "Sound device lost" "$workdir/stderr"; do
+    ((SECONDS < deadline)) || fail "no word of the lost device after 30 s"
+    kill -0 "$pid" 2>/dev/null || fail "exited after losing the device"
+    sleep 0.2
+done
+lost_at=$(sed -n 's/^INFO Sound device lost at \([0-9]*\)\.[0-9]* s.*/\1/p' "$workdir/stderr")
+[[ -n "$lost_at" ]] || fail "unexpected line: $(cat "$workdir/stderr")"
+
+# The clock read at least lost_at when the line was written; it passes 96.1 s within
+# 97 - lost_at seconds of real time from here.
+kill -STOP "$pid"
+sleep $((97 - lost_at))
+kill -0 "$pid" 2>/dev/null || fail "the stopped program is gone"
+kill -CONT "$pid"
+wait_exit 30
+[[ $status -eq 0 ]] || fail "exit code $status at the end of the show"
+lines=$(wc -l <"$workdir/stderr")
+((lines == 1)) || fail "$lines lines on stderr, expected the one INFO line"
+echo "device lost at ${lost_at} s, then the show ended by itself at 96.1 s of its clock: exit 0"
