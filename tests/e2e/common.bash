@@ -81,16 +81,16 @@ press_escape() {
 }
 
 # stop_capture SIGNAL OUT: starts a video capture to OUT, sends SIGNAL once frames are encoded
-# and checks that the capture still ends well: exit 0, the interruption
-# reported, a video with frames and sound that decodes without errors. Sets $frames and $audio (seconds).
+# and checks that the capture still ends well: exit 0, the interruption reported, a video with
+# frames and sound that decodes without errors. Sets $frames and $audio (seconds).
 stop_capture() {
     # Job control, so that the background program does not start with SIGINT ignored.
     set -m
     "$pellum" --capture "$2" 2>"$workdir/stderr" &
     pid=$!
     set +m
-    # The frames go to OUT.frames.mkv as they are encoded: its header first, then a few KiB a
-    # frame. Once it grows past the header, frames are in.
+    # The frames go to OUT.frames.mkv as they are encoded, written in blocks of 32 KiB of which
+    # the header is a small part: once the file holds more than 16 KiB, frames are in it.
     local frames_file=$2.frames.mkv deadline=$((SECONDS + 60))
     until [[ -f "$frames_file" ]] && (($(stat -c %s "$frames_file") > 16384)); do
         ((SECONDS < deadline)) || fail "capture: no frame encoded after 60 s"

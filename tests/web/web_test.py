@@ -173,9 +173,8 @@ def test_stepped_frames_match_golden(page, base, out, golden, compare_frames):
 
 
 def test_click_starts_show_and_clock_advances(page, base, out):
-    open_page(page, base + "index.html")
-    clicked = time.monotonic()
-    early = start_show(page, "window")
+    early = open_and_start(page, base, "window")
+    first_frame = time.monotonic()
     first_frame_ms = page.evaluate("window.pellumPage.firstFrameMs")
     # Deadlines, not fixed waits: the clock follows the audio device, which a loaded machine
     # may delay, and frames must keep coming for the clock to be read at all.
@@ -188,7 +187,7 @@ def test_click_starts_show_and_clock_advances(page, base, out):
     median = page.evaluate("window.pellumPage.medianFrameMs()")
     frames = page.evaluate("window.pellumPage.frameMs.length")
     return (f"first frame {first_frame_ms:.0f} ms after the click; clock {early} -> {late} ms in "
-            f"{time.monotonic() - clicked:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
+            f"{time.monotonic() - first_frame:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
 
 
 def test_escape_ends_show(page, base, out):
