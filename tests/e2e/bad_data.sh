@@ -100,13 +100,13 @@ refused() {   # kind, file, reason (the start of what follows the file's name)
     # The program's own CPU time is what must stay short; on this shared machine its wall time
     # varies with the load, so that only guards against a hang.
     set +e
-    { time timeout 20 "$pellum" --windowed >"$workdir/stdout" 2>"$workdir/stderr"; } 2>"$workdir/time"
+    { time timeout 60 "$pellum" --windowed >"$workdir/stdout" 2>"$workdir/stderr"; } 2>"$workdir/time"
     status=$?
     set -e
     popd >/dev/null
     read -r wall user system <"$workdir/time"
     cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-    [[ $status -ne 124 ]] || fail "$what: still running after 20 s"
+    [[ $status -ne 124 ]] || fail "$what: still running after 60 s"
     [[ $status -eq 1 ]] || fail "$what: exit code $status, expected 1"
     ! sanitizer_report || fail "$what: sanitizer report"
     awk -v t="$cpu" -v limit="$cpu_limit" 'BEGIN { exit !(t <= limit) }' ||
