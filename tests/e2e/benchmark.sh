@@ -11,6 +11,7 @@ python3 - "$workdir/stdout" "$frames" <<'PYTHON' || fail "benchmark report: see 
 import json, re, sys
 text = open(sys.argv[1]).read()
 frames = int(sys.argv[2])
+HALF_CENT = 0.0051   # a figure printed to 0.01 against the same to 0.001, with binary rounding
 lines = [line for line in text.splitlines() if line.startswith("{")]
 assert len(lines) == 1, f"{len(lines)} JSON lines"
 report = json.loads(lines[0])
@@ -30,7 +31,7 @@ assert report["rss_15s_kib"] == 0 and report["rss_90s_kib"] == 0, "resident figu
 printed = re.search(r"median ([\d.]+) ms, 95th percentile ([\d.]+) ms, worst ([\d.]+) ms", text)
 assert printed, "no frame-time line"
 for value, field in zip(printed.groups(), ("frame_ms_median", "frame_ms_p95", "frame_ms_worst")):
-    assert abs(float(value) - report[field]) <= 0.005, f"printed {value}, JSON {field} {report[field]}"
+    assert abs(float(value) - report[field]) <= HALF_CENT, f"printed {value}, JSON {field} {report[field]}"
 
 passes = report["passes_ms_per_frame"]
 assert len(passes) >= 5, f"passes: {passes}"
@@ -38,10 +39,10 @@ table = dict(re.findall(r"^(\S.*?)\s+([\d.]+)\s+[\d.]+\s+[\d.]+%$", text, re.M))
 assert set(table) == set(passes), f"table rows {sorted(table)}, JSON passes {sorted(passes)}"
 for name, value in passes.items():
     assert value >= 0, f"{name}: {value} ms"
-    assert abs(float(table[name]) - value) <= 0.005 + 1e-9, f"{name}: table {table[name]}, JSON {value}"
+    assert abs(float(table[name]) - value) <= HALF_CENT, f"{name}: table {table[name]}, JSON {value}"
 total = sum(passes.values())
 row_all = re.search(r"^all\s+([\d.]+)$", text, re.M)
-assert row_all and abs(float(row_all.group(1)) - total) <= 0.005 + 0.0005 * len(passes), \
+assert row_all and abs(float(row_all.group(1)) - total) <= HALF_CENT + 0.0005 * len(passes), \
     f"the passes add up to {total:.3f} ms, the 'all' row says {row_all and row_all.group(1)}"
 # The passes cover the whole frame: what they leave out (the clock step, the event pump) is small.
 assert abs(total - mean) <= max(0.05 * mean, 0.2), f"the passes add up to {total:.3f} ms, the mean frame is {mean:.3f} ms"
