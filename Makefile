@@ -8,8 +8,9 @@ WEB_BUILD  ?= build-web
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
-# Tests that need GL or a window run under Xvfb when there is no display.
-XVFB       := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+# Tests always get a display of their own, whatever DISPLAY says: they switch screen modes, and
+# the golden frames are Mesa's software renderer's, which LIBGL_ALWAYS_SOFTWARE asks for.
+XVFB       := LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
 
 # `make install PREFIX=/opt/pellum` (default /usr/local); `make package` builds a .deb for /usr
 # with the tested build's optimisation, its program stripped; the symbols stay beside it in
@@ -56,9 +57,10 @@ web-deps:
 web-serve: web
 	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
 
-# Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/.
-web-check: web
-	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web
+# Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/ and are
+# compared with the golden frames by the desktop build's compare_frames.
+web-check: web build
+	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web $(BUILD)/compare_frames
 
 # The prefix is compiled in (the show's last place to look for its data), so it is configured.
 install: deps

@@ -3,6 +3,8 @@
 // announce sizes no decoder should try to allocate.
 #pragma once
 
+#include "scratch_folder.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -18,15 +20,11 @@ namespace ImageFixtures {
 
 using Bytes = std::vector<unsigned char>;
 
-// A folder of its own per test program run, removed by the caller's fixture if it likes.
+// A folder of its own per test program run, removed when the program ends.
 inline std::string scratchPath(const std::string& name)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/pellum-images-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder + "/" + name;
+    static const ScratchFolder folder("pellum-images");
+    return folder.path + "/" + name;
 }
 
 inline void writeFile(const std::string& path, const Bytes& bytes)

@@ -1,14 +1,20 @@
 # The data files, damaged or replaced, one case per row, through the real program.
-# A refused case ends within 2 s of CPU time with exit code 1, no sanitizer report, and exactly
-# one stderr line: "pellum: data/<file>: <reason>"; nothing blocks on a FIFO. A playing case
-# (valid but unusual data) is still running after a few seconds, then ends on SIGTERM with exit
-# code 0 and nothing on stderr.
+# A refused case ends within 2 s of CPU time (10 s in a sanitizer build) with exit code 1, no
+# sanitizer report, and exactly one line of its own on stderr: "pellum: data/<file>: <reason>";
+# nothing blocks on a FIFO. A playing case (valid but unusual data) is still running after a few
+# seconds, then ends on SIGTERM with exit code 0 and nothing of its own on stderr.
 source "$(dirname "$0")/common.bash"
 data=$(pwd)/data
 show="$workdir/show"
 made="$workdir/made"
 mkdir -p "$made"
 TIMEFORMAT="%R %U %S"
+# The CPU bound catches work out of all proportion to a refusal (decoding a huge image, reading
+# a device to its end), not a slow start: the sanitizers slow everything several times over.
+cpu_limit=2.0
+if ldd "$pellum" | grep -qE 'lib(a|ub)san'; then
+    cpu_limit=10.0
+fi
 
 # ---- Inputs made once, from the data files themselves ----
 python3 - "$data" "$made" <<'EOF'
@@ -94,22 +100,22 @@ refused() {   # kind, file, reason (the start of what follows the file's name)
     # The program's own CPU time is what must stay short; on this shared machine its wall time
     # varies with the load, so that only guards against a hang.
     set +e
-    { time timeout 20 "$pellum" --windowed >"$workdir/stdout" 2>"$workdir/stderr"; } 2>"$workdir/time"
+    { time timeout 60 "$pellum" --windowed >"$workdir/stdout" 2>"$workdir/stderr"; } 2>"$workdir/time"
     status=$?
     set -e
     popd >/dev/null
     read -r wall user system <"$workdir/time"
     cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-    [[ $status -ne 124 ]] || fail "$what: still running after 20 s"
+    [[ $status -ne 124 ]] || fail "$what: still running after 60 s"
     [[ $status -eq 1 ]] || fail "$what: exit code $status, expected 1"
     ! sanitizer_report || fail "$what: sanitizer report"
-    awk -v t="$cpu" 'BEGIN { exit !(t <= 2.0) }' || fail "$what: took $cpu s of CPU time to fail"
-    lines=$(wc -l <"$workdir/stderr")
-    [[ $lines -eq 1 ]] || fail "$what: $lines lines on stderr, expected 1"
+    awk -v t="$cpu" -v limit="$cpu_limit" 'BEGIN { exit !(t <= limit) }' ||
+        fail "$what: took $cpu s of CPU time to fail (at most $cpu_limit)"
+    lines=$(our_lines | wc -l)
+    [[ $lines -eq 1 ]] || fail "$what: $lines lines of our own on stderr, expected 1"
     expected="pellum: data/$2: $3"
-    [[ "$(head -n 1 "$workdir/stderr")" == "$expected"* ]] ||
-        fail "$what: '$(head -n 1 "$workdir/stderr")', expected '$expected...'"
-    echo "refused   $what: exit 1 after $cpu s CPU, $wall s: $(head -n 1 "$workdir/stderr")"
+    [[ "$(our_lines)" == "$expected"* ]] || fail "$what: '$(our_lines)', expected '$expected...'"
+    echo "refused   $what: exit 1 after $cpu s CPU, $wall s: $(our_lines)"
 }
 
 plays() {   # kind, file, seconds to stay alive
@@ -123,7 +129,7 @@ plays() {   # kind, file, seconds to stay alive
     wait_exit 20
     [[ $status -eq 0 ]] || fail "$2, $1: exit code $status after SIGTERM"
     ! sanitizer_report || fail "$2, $1: sanitizer report"
-    [[ ! -s "$workdir/stderr" ]] || fail "$2, $1: wrote to stderr"
+    expect_quiet "$2, $1"
     echo "plays     $2, $1: running after $3 s"
 }
 

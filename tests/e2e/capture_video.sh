@@ -1,9 +1,13 @@
-# Captures: a short video whose picture and sound last equally long, frames that are identical
+# Captures: a short video whose picture and sound last equally long, made without opening a sound
+# device, a Matroska video at 60000/1001 fps, frames that are identical
 # when the same span is captured twice, the same picture without an X display (SDL's offscreen
 # driver), and a video still playable after Ctrl+C.
 source "$(dirname "$0")/common.bash"
 
-"$pellum" --capture "$workdir/short.mp4" --frames 90 2>"$workdir/stderr" || fail "video capture failed"
+# No sound device is opened: SDL's disk driver would make its file as soon as one were.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$workdir/device.raw" \
+    "$pellum" --capture "$workdir/short.mp4" --frames 90 2>"$workdir/stderr" || fail "video capture failed"
+[[ ! -e "$workdir/device.raw" ]] || fail "the capture opened a sound device"
 frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/short.mp4")
 ((frames == 90)) || fail "video holds $frames frames, not 90"
 duration() { ffprobe -v error -select_streams "$1" -show_entries stream=duration -of csv=p=0 "$workdir/short.mp4"; }
@@ -14,13 +18,26 @@ awk -v v="$video" -v a="$audio" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(d 
 [[ ! -e "$workdir/short.mp4.frames.mkv" && ! -e "$workdir/short.mp4.music.wav" ]] || fail "temporary files left"
 echo "video: 90 frames, video $video s, audio $audio s"
 
+# Matroska at the NTSC-style rate: Matroska keeps times in milliseconds, so ffprobe gives back
+# the rate only to within 0.01 (60 fps reads as exactly 60); the span is 60 × 1001 / 60000 s.
+"$pellum" --capture "$workdir/ntsc.mkv" --fps 60000/1001 --frames 60 2>"$workdir/stderr" || fail ".mkv capture failed"
+grep -q "^pellum: 60 frames (1.001 s) written to" "$workdir/stderr" || fail ".mkv: not 60 frames over 1.001 s"
+probe() { ffprobe -v error "$@" -of default=nw=1:nk=1 "$workdir/ntsc.mkv"; }
+[[ "$(probe -show_entries format=format_name)" == matroska* ]] || fail ".mkv: not a Matroska file"
+rate=$(probe -select_streams v:0 -show_entries stream=r_frame_rate)
+awk -v r="$rate" 'BEGIN { split(r, f, "/"); d = f[1] / f[2] - 60000 / 1001; exit !(d < 0.01 && d > -0.01) }' ||
+    fail ".mkv: frame rate $rate, not 60000/1001"
+frames=$(probe -select_streams v:0 -count_frames -show_entries stream=nb_read_frames)
+((frames == 60)) || fail ".mkv holds $frames frames, not 60"
+[[ "$(probe -select_streams a:0 -show_entries stream=codec_type)" == audio ]] || fail ".mkv has no sound"
+echo ".mkv at 60000/1001: 60 frames, rate $rate, with sound"
+
 # The video's last frame shows the folder capture's picture: not flipped, no channels swapped
-# (either changes some 77000 pixels or more by over 8%; the encoder's losses change a few hundred).
+# (either changes some 77000 pixels or more by over 8 % (20/255); the encoder's losses change a few
+# hundred).
 "$pellum" --capture "$workdir/last" --frames 90 --stills 89 2>/dev/null || fail "still capture failed"
 ffmpeg -v error -i "$workdir/short.mp4" -vf "select=eq(n\,89)" -vframes 1 "$workdir/video_89.png"
-differing=$(compare -metric AE -fuzz 8% "$workdir/video_89.png" "$workdir/last/frame_000089.png" null: 2>&1 || true)
-[[ "$differing" =~ ^[0-9]+$ ]] && ((differing <= 4000)) || fail "video frame 89 differs from the still: $differing"
-echo "video frame 89 matches the still ($differing pixels differ by over 8%)"
+match_frame "$workdir/last/frame_000089.png" "$workdir/video_89.png" 20 4000 "video frame 89 against the still"
 
 for run in first second; do
     "$pellum" --capture "$workdir/$run" --frames 330 --stills 0,150,329 2>/dev/null || fail "$run capture failed"
@@ -36,8 +53,7 @@ echo "two captures of the same span are identical"
     "$pellum" --capture "$workdir/offscreen" --frames 330 --stills 150,329 2>/dev/null) ||
     fail "capture without a display failed"
 for file in frame_000150.png frame_000329.png; do
-    differing=$(compare -metric AE -fuzz 2% "$workdir/first/$file" "$workdir/offscreen/$file" null: 2>&1 || true)
-    [[ "$differing" =~ ^[0-9]+$ ]] && ((differing <= 100)) || fail "$file without a display: $differing pixels differ"
+    match_frame "$workdir/first/$file" "$workdir/offscreen/$file" 5 100 "$file without a display"
 done
 echo "the picture without a display is the window's"
 

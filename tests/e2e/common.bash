@@ -4,12 +4,33 @@ set -euo pipefail
 
 pellum=$(readlink -f "$1")
 workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+# $pid is the program started last; a script that starts another keeps its id in $other_pid.
+trap 'for p in ${pid:-} ${other_pid:-}; do kill "$p" 2>/dev/null; done; rm -rf "$workdir"' EXIT
 export SDL_AUDIODRIVER=dummy
 # xdotool matches the message box's window name only in the C locale.
 export LC_ALL=C
 
 fail() { echo "FAIL: $*" >&2; [[ -f "$workdir/stderr" ]] && sed 's/^/  stderr: /' "$workdir/stderr" >&2; exit 1; }
+
+# our_lines [FILE]: the program's own lines of its stderr (default $workdir/stderr): its
+# "pellum:" reasons, its log lines and any sanitizer report. A driver's warnings are not ours.
+our_lines() {
+    grep -E '^(pellum: |INFO |DEBUG)|Sanitizer|runtime error:' "${1:-$workdir/stderr}" || true
+}
+
+# expect_quiet WHAT: the program printed nothing of its own.
+expect_quiet() {
+    [[ -z "$(our_lines)" ]] || fail "$1: printed $(our_lines | head -n 3)"
+}
+
+# expect_own_line PATTERN: the program's only line of its own matches the glob PATTERN.
+expect_own_line() {
+    local lines
+    lines=$(our_lines)
+    [[ -n "$lines" && "$lines" != *$'\n'* ]] || fail "expected one line of our own, got: '$lines'"
+    # shellcheck disable=SC2053   # PATTERN is a glob on purpose
+    [[ "$lines" == $1 ]] || fail "stderr '$lines', expected '$1'"
+}
 
 # start_pellum [args...]: runs from the current directory, sets $pid.
 start_pellum() {
@@ -59,16 +80,23 @@ press_escape() {
     wait_exit 1
 }
 
-# stop_capture SIGNAL OUT: starts a video capture to OUT, sends SIGNAL after 4 s and checks that
-# the capture still ends well: exit 0, the interruption reported, a video with frames and sound
-# that decodes without errors. Sets $frames and $audio (seconds).
+# stop_capture SIGNAL OUT: starts a video capture to OUT, sends SIGNAL once frames are encoded
+# and checks that the capture still ends well: exit 0, the interruption reported, a video with
+# frames and sound that decodes without errors. Sets $frames and $audio (seconds).
 stop_capture() {
     # Job control, so that the background program does not start with SIGINT ignored.
     set -m
     "$pellum" --capture "$2" 2>"$workdir/stderr" &
     pid=$!
     set +m
-    sleep 4
+    # The frames go to OUT.frames.mkv as they are encoded, written in blocks of 32 KiB of which
+    # the header is a small part: once the file holds more than 16 KiB, frames are in it.
+    local frames_file=$2.frames.mkv deadline=$((SECONDS + 60))
+    until [[ -f "$frames_file" ]] && (($(stat -c %s "$frames_file") > 16384)); do
+        ((SECONDS < deadline)) || fail "capture: no frame encoded after 60 s"
+        kill -0 "$pid" 2>/dev/null || fail "capture: ended before the signal"
+        sleep 0.1
+    done
     kill -"$1" "$pid"
     wait_exit 60
     [[ $status -eq 0 ]] || fail "capture: exit code $status after SIG$1"
@@ -80,3 +108,23 @@ stop_capture() {
     ffmpeg -v error -i "$2" -f null - 2>"$workdir/decode" || fail "capture: the video does not decode"
     [[ ! -s "$workdir/decode" ]] || fail "capture: decoding errors: $(head -n 3 "$workdir/decode")"
 }
+
+# match_frame REFERENCE FRAME STEP LIMIT WHAT: at most LIMIT pixels of FRAME may differ from
+# REFERENCE by more than STEP (of 255) in some channel; prints the count.
+match_frame() {
+    local report differing
+    report=$("$(dirname "$pellum")/compare_frames" "$1" "$2" "$3" 0 2>&1) || fail "$5: cannot compare ($report)"
+    differing=$(sed -n '1s/^[^:]*: \([0-9]*\) pixels differ .*/\1/p' <<<"$report")
+    [[ -n "$differing" ]] || fail "$5: cannot compare ($report)"
+    ((differing <= $4)) || fail "$5: $differing pixels differ from $(basename "$1") by more than $3/255"
+    echo "$5: $differing pixels differ by more than $3/255"
+}
+
+# match_golden FRAME NAME WHAT: FRAME against tests/golden/NAME. Mesa's software renderer gives
+# the same pixels run to run; the step (2 %) and the count leave room for small rasterisation
+# differences between versions, not for a missing or moved effect (the dimmest layer, the
+# downsampled glow, changes some 27000 pixels by more than 2 % when left out).
+match_golden() {
+    match_frame "$golden_folder/$2" "$1" 5 800 "$3"
+}
+golden_folder=$(pwd)/tests/golden

@@ -3,7 +3,7 @@
 # the same span, the sheet from the frame at 5000 ms, and frames at about 2.5, 7.5, 20, 30, 45, 70
 # and 93 s that match the references in tests/golden (scripts/update-golden.sh makes them).
 source "$(dirname "$0")/common.bash"
-golden=$(pwd)/tests/golden
+golden=$golden_folder
 stills=299,300,5765
 for reference in "$golden"/frame_*.png; do
     number=$(basename "$reference" .png)
@@ -23,14 +23,8 @@ pixel() { convert "$1" -crop 1x1+"$2"+"$3" -format '%[fx:int(255*(r+g+b)/3)]' in
 (($(pixel "$workdir/frames/frame_000299.png" 20 150) == 0)) || fail "sheet drawn before 5000 ms"
 (($(pixel "$workdir/frames/frame_000300.png" 20 150) > 40)) || fail "no sheet at 5000 ms"
 
-# Mesa's software renderer gives the same pixels run to run; the fuzz and the count leave room
-# for small rasterisation differences between versions, not for a missing or moved effect (the
-# dimmest layer, the downsampled glow, changes some 27000 pixels by more than 2% when left out).
 for reference in "$golden"/frame_*.png; do
     name=$(basename "$reference")
-    differing=$(compare -metric AE -fuzz 2% "$reference" "$workdir/frames/$name" null: 2>&1 || true)
-    [[ "$differing" =~ ^[0-9]+$ ]] || fail "$name: cannot compare ($differing)"
-    ((differing <= 800)) || fail "$name: $differing pixels differ from the reference"
-    echo "$name: $differing pixels differ"
+    match_golden "$workdir/frames/$name" "$name" "$name"
 done
 echo "capture: 5766 frames, music 96.1 s, golden frames match"

@@ -3,7 +3,6 @@
 # over the rest) give, at 20, 45 and 93 s, the golden frames of the 60 fps capture
 # (e2e.slow_capture_golden checks 60 fps itself), within the same tolerance.
 source "$(dirname "$0")/common.bash"
-golden=$(pwd)/tests/golden
 seconds=(20 45 93)
 
 # capture FPS [ARGS...]: stills at the compared seconds, stopping after the last.
@@ -16,16 +15,11 @@ capture() {
 }
 
 compare_with_golden() {   # FPS
-    local fps=$1 s name still differing
+    local fps=$1 s still
     for s in "${seconds[@]}"; do
-        name=$(printf 'frame_%06d.png' $((s * 60)))
         still=$(printf '%s/%s/frame_%06d.png' "$workdir" "$fps" $((s * fps)))
         [[ -f "$still" ]] || fail "$fps fps: no frame at $s s"
-        # As in slow_capture_golden.sh: the fuzz and count allow rasterisation differences only.
-        differing=$(compare -metric AE -fuzz 2% "$golden/$name" "$still" null: 2>&1 || true)
-        [[ "$differing" =~ ^[0-9]+$ ]] || fail "$fps fps at $s s: cannot compare ($differing)"
-        ((differing <= 800)) || fail "$fps fps at $s s: $differing pixels differ from $name"
-        echo "$fps fps at $s s: $differing pixels differ from $name"
+        match_golden "$still" "$(printf 'frame_%06d.png' $((s * 60)))" "$fps fps at $s s"
     done
 }
 

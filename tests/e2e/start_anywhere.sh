@@ -1,18 +1,10 @@
-# Started from another folder the show finds its data beside the program and prints nothing;
-# with no sound device it says why in one line and points to --no-sound, which then plays;
-# with no data anywhere the one line names every place searched.
+# Started from another folder the show finds its data beside the program and prints nothing of
+# its own; with no sound device it says why in one line and points to --no-sound, which then
+# plays; with no data anywhere the one line names every place searched.
 source "$(dirname "$0")/common.bash"
 
-# expect_one_line TEXT: stderr is exactly that line.
-expect_one_line() {
-    local lines
-    lines=$(wc -l <"$workdir/stderr")
-    ((lines == 1)) || fail "$lines lines on stderr, expected 1: $1"
-    [[ "$(cat "$workdir/stderr")" == "$1" ]] || fail "stderr '$(cat "$workdir/stderr")', expected '$1'"
-}
-
 # play_briefly ARGS...: the show starts, runs a few seconds, ends on Escape with exit 0 and
-# nothing on stderr.
+# nothing of its own on stderr.
 play_briefly() {
     start_pellum "$@"
     local window
@@ -20,9 +12,11 @@ play_briefly() {
     sleep 3
     press_escape "$window" 30
     [[ $status -eq 0 ]] || fail "$*: exit code $status after Escape"
-    [[ ! -s "$workdir/stderr" ]] || fail "$*: a good run printed something"
+    expect_quiet "$*: a good run"
 }
 
+source_data=$(pwd)/data
+build_folder=$(dirname "$pellum")
 cd /
 play_briefly --windowed
 echo "from /: plays, exit 0, nothing printed"
@@ -30,7 +24,8 @@ echo "from /: plays, exit 0, nothing printed"
 SDL_AUDIODRIVER=no-such-driver start_pellum --windowed
 wait_exit 30
 [[ $status -eq 1 ]] || fail "no sound device: exit code $status"
-expect_one_line "pellum: no sound device could be opened (Audio target 'no-such-driver' not available); run with --no-sound to watch without music"
+# SDL's own reason, in brackets, is worded differently from one SDL version to the next.
+expect_own_line "pellum: no sound device could be opened (*); run with --no-sound to watch without music"
 echo "no sound device: exit 1, $(cat "$workdir/stderr")"
 
 SDL_AUDIODRIVER=no-such-driver play_briefly --windowed --no-sound
@@ -47,11 +42,28 @@ start_pellum --windowed
 wait_exit 30
 [[ $status -eq 1 ]] || fail "no data folder: exit code $status"
 bin=$workdir/alone/bin
-expect_one_line "pellum: no data folder found: none of data, $bin/data, $bin/../data, $bin/../share/pellum/data, $installed holds the show's files (use --data DIR)"
+expect_own_line "pellum: no data folder found: none of data, $bin/data, $bin/../data, $bin/../share/pellum/data, $installed holds the show's files (use --data DIR)"
 echo "no data folder: exit 1, $(cat "$workdir/stderr")"
+
+# The compiled-in folder is searched: the build's copy of the program that names a folder in
+# the build tree, holding the data there, captures from / with nothing beside it.
+elsewhere=$build_folder/pellum_installed_elsewhere
+installed_data=$(grep -ao '/[[:alnum:]/._+-]*/installed-elsewhere/share/pellum/data' "$elsewhere" | head -n 1 || true)
+[[ -n "$installed_data" ]] || fail "no installed data folder compiled into $elsewhere"
+cp "$elsewhere" "$workdir/alone/bin/pellum"
+mkdir -p "$(dirname "$installed_data")"
+ln -sfn "$source_data" "$installed_data"
+set +e
+"$workdir/alone/bin/pellum" --capture "$workdir/from-installed" --frames 2 2>"$workdir/stderr"
+status=$?
+set -e
+rm -rf "${installed_data%/share/pellum/data}"
+[[ $status -eq 0 ]] || fail "the compiled-in data folder $installed_data was not searched"
+[[ -f "$workdir/from-installed/frame_000001.png" ]] || fail "no frames from the compiled-in data folder"
+echo "the compiled-in data folder is searched"
 
 start_pellum --windowed --data "$workdir/none"
 wait_exit 30
 [[ $status -eq 1 ]] || fail "--data to nowhere: exit code $status"
-expect_one_line "pellum: data folder $workdir/none: missing"
+expect_own_line "pellum: data folder $workdir/none: missing"
 echo "--data to nowhere: exit 1"

@@ -1,4 +1,4 @@
-// GLWindow: the windowed drawable, the full-screen fallback on a display without a
+// GLWindow: the windowed drawable, full screen or its fallback on a display without a
 // 1024 × 768 mode, teardown in every state, and the event pump's one-event-at-a-time quit.
 #include "platform/gl_window.h"
 
@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ void drawableSize(int& width, int& height)
 {
     width = height = 0;
     SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+}
+
+// The lines of captured stderr that the program writes itself; a driver may add its own.
+std::string ourLines(const std::string& captured)
+{
+    std::istringstream lines(captured);
+    std::string line, ours;
+    while (std::getline(lines, line))
+        if (line.rfind("INFO ", 0) == 0 || line.rfind("DEBUG", 0) == 0 || line.rfind("pellum: ", 0) == 0)
+            ours += line + "\n";
+    return ours;
 }
 
 bool displayOffers(int width, int height)
@@ -89,7 +101,7 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
 {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(GLWindow::create(1024, 768, false));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()), "");
     ASSERT_NE(GLWindow::windowContext(), nullptr);
     EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
     int width, height;
@@ -118,21 +130,24 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     GLWindow::swapBuffers();
 }
 
-TEST_F(GLWindowTest, FullScreenFallsBackToWindowedWithoutTheMode)
+// Full screen switches the display to 1024 × 768 when it offers that mode, and otherwise falls
+// back to a window with one INFO line; either way the display's mode comes back after a pause.
+// The tests' own Xvfb (1280 × 1024 only) takes the fallback.
+TEST_F(GLWindowTest, FullScreenOrItsFallbackThenTheModeIsRestored)
 {
-    if (displayOffers(1024, 768))
-        GTEST_SKIP() << "this display has a 1024 x 768 mode; the fallback needs one without";
+    const bool offered = displayOffers(1024, 768);
     SDL_DisplayMode before;
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(GLWindow::create(1024, 768, true));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "INFO Unable to set fullscreen, falling back to windowed\n");
+    const std::string printed = ourLines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(printed, offered ? "" : "INFO Unable to set fullscreen, falling back to windowed\n")
+        << (offered ? "the display offers 1024 x 768" : "the display has no 1024 x 768 mode");
     int width, height;
     drawableSize(width, height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
-    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ((SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN) != 0, offered);
     const Uint32 start = SDL_GetTicks();
     GLWindow::destroy();
     EXPECT_GE(SDL_GetTicks() - start, 300u) << "the display gets its pause before the restore";

@@ -23,35 +23,31 @@ Bytes readLevel0(const Texture& texture)
     return pixels;
 }
 
-TEST_F(TextureTest, PngLoadsWithItsExactRgba)
+// A PNG uploads exactly its RGBA; a JPEG exactly what djpeg, an independent decoder, makes of it.
+TEST_F(TextureTest, ImagesLoadWithTheirExactRgba)
 {
-    const int width = 5, height = 3;
-    const Bytes source = pattern(width, height, 4);
-    const std::string path = scratchPath("exact.png");
-    writeFile(path, encodePng(width, height, PNG_FORMAT_RGBA, source));
-    Texture texture;
-    ASSERT_TRUE(loadTexture(texture, path.c_str()));
-    EXPECT_EQ(texture.width, width);
-    EXPECT_EQ(texture.height, height);
-    EXPECT_NE(texture.id, 0u);
-    EXPECT_EQ(readLevel0(texture), source);
-    std::remove(path.c_str());
-}
-
-TEST_F(TextureTest, JpegLoadsAsDjpegDecodesIt)
-{
-    const int width = 13, height = 6;
-    const std::string path = scratchPath("exact.jpg");
-    writeFile(path, encodeJpeg(width, height, pattern(width, height, 3), TJSAMP_420, 90));
-    int expectedWidth = 0, expectedHeight = 0;
-    Bytes expected;
-    ASSERT_TRUE(djpegDecode(path, expectedWidth, expectedHeight, expected));
-    Texture texture;
-    ASSERT_TRUE(loadTexture(texture, path.c_str()));
-    EXPECT_EQ(texture.width, expectedWidth);
-    EXPECT_EQ(texture.height, expectedHeight);
-    EXPECT_EQ(readLevel0(texture), expected);
-    std::remove(path.c_str());
+    struct Case {
+        const char* name;
+        std::string path;
+        int width, height;
+        Bytes rgba;
+    } cases[] = {
+        {"png", scratchPath("exact.png"), 5, 3, pattern(5, 3, 4)},
+        {"jpeg", scratchPath("exact.jpg"), 0, 0, {}},
+    };
+    writeFile(cases[0].path, encodePng(5, 3, PNG_FORMAT_RGBA, cases[0].rgba));
+    writeFile(cases[1].path, encodeJpeg(13, 6, pattern(13, 6, 3), TJSAMP_420, 90));
+    ASSERT_TRUE(djpegDecode(cases[1].path, cases[1].width, cases[1].height, cases[1].rgba));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture texture;
+        ASSERT_TRUE(loadTexture(texture, c.path.c_str()));
+        EXPECT_EQ(texture.width, c.width);
+        EXPECT_EQ(texture.height, c.height);
+        EXPECT_NE(texture.id, 0u);
+        EXPECT_EQ(readLevel0(texture), c.rgba);
+        std::remove(c.path.c_str());
+    }
 }
 
 // Every bad file leaves the texture as it was; under the sanitizer build nothing may leak.

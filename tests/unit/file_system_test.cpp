@@ -2,6 +2,7 @@
 // (a FIFO with no writer must not block the open), and the data folder is found in its order.
 #include "app/data_folder.h"
 #include "platform/file_system.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,14 @@
 
 namespace {
 
-class TempFolder {
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder()
-    {
-        char name[] = "/tmp/pellum-files-XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    TempFolder() : ScratchFolder("pellum-files") {}
     void write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path + "/" + name, std::ios::binary) << text;
     }
     void makeFolder(const std::string& name) const { ::mkdir((path + "/" + name).c_str(), 0755); }
-    std::string path;
 };
 
 }

@@ -1,31 +1,21 @@
 // Frame writer: frames reach the encoder whole and in order from the writer's thread, and an
 // encoder that stops reading is reported instead of blocking the frame loop.
 #include "app/frame_writer.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string temporaryPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("pellum_") + name + "_" +
-                                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
-        .string();
-}
-
-}
-
 TEST(FrameWriter, FramesArriveWholeAndInOrder)
 {
-    const std::string path = temporaryPath("frames");
+    const ScratchFolder folder("pellum-frames");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/frames";
     ChildProcess encoder;
     ASSERT_TRUE(encoder.start({"sh", "-c", "cat > '" + path + "'"}));
     constexpr int frames = 7;
@@ -43,7 +33,6 @@ TEST(FrameWriter, FramesArriveWholeAndInOrder)
     ASSERT_EQ(encoder.finish(), 0);
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
     ASSERT_EQ(written.size(), frames * frameBytes);
     for (int i = 0; i < frames; ++i) {
         const auto first = written.begin() + static_cast<long>(i * frameBytes);

@@ -1,5 +1,5 @@
-// Bezier patch evaluation: Bernstein weights, corner interpolation, planarity and linear
-// reproduction on a regular grid.
+// Bezier patch evaluation: Bernstein weights, corner interpolation, the surface against de
+// Casteljau's construction and worked values, planarity and linear reproduction on a regular grid.
 #include "geometry/bezier_patch.h"
 
 #include <gtest/gtest.h>
@@ -61,24 +61,88 @@ TEST(BezierPatch, CornersInterpolateTheirControlPoints)
     }
 }
 
+// The curve by repeated linear interpolation, which shares no arithmetic with the weights.
+Vec3 deCasteljau(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t)
+{
+    auto lerp = [t](const Vec3& a, const Vec3& b) { return a + (b - a) * t; };
+    const Vec3 q0 = lerp(p0, p1), q1 = lerp(p1, p2), q2 = lerp(p2, p3);
+    const Vec3 r0 = lerp(q0, q1), r1 = lerp(q1, q2);
+    return lerp(r0, r1);
+}
+
+// Each column i reduced along v, then the four results along u.
+Vec3 deCasteljauPatch(const BezierPatch& patch, float u, float v)
+{
+    Vec3 alongV[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec3* p = &patch.controlPoints[4 * i];
+        alongV[i] = deCasteljau(p[0], p[1], p[2], p[3], v);
+    }
+    return deCasteljau(alongV[0], alongV[1], alongV[2], alongV[3], u);
+}
+
+void expectNear(const Vec3& actual, const Vec3& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 TEST(BezierPatch, EdgesFollowTheirBoundaryCurves)
 {
     const BezierPatch patch = irregularPatch();
-    // v = 0 runs through points 0, 4, 8, 12; u = 0 through 0, 1, 2, 3.
+    const Vec3* p = patch.controlPoints;
+    // v = 0 runs through points 0, 4, 8, 12; u = 0 through 0, 1, 2, 3; v = 1 through 3, 7, 11,
+    // 15; u = 1 through 12, 13, 14, 15.
     for (float t : {0.2f, 0.5f, 0.7f}) {
-        float w[4];
-        bernsteinWeights(w, t);
-        Vec3 alongU, alongV;
-        for (int k = 0; k < 4; ++k) {
-            alongU += patch.controlPoints[4 * k] * w[k];
-            alongV += patch.controlPoints[k] * w[k];
-        }
-        const Vec3 edgeU = patch.evaluate(t, 0.0f), edgeV = patch.evaluate(0.0f, t);
-        EXPECT_NEAR(edgeU.x, alongU.x, 1e-5f);
-        EXPECT_NEAR(edgeU.y, alongU.y, 1e-5f);
-        EXPECT_NEAR(edgeV.x, alongV.x, 1e-5f);
-        EXPECT_NEAR(edgeV.y, alongV.y, 1e-5f);
+        SCOPED_TRACE(testing::Message() << "t = " << t);
+        expectNear(patch.evaluate(t, 0.0f), deCasteljau(p[0], p[4], p[8], p[12], t), 2e-5f);
+        expectNear(patch.evaluate(0.0f, t), deCasteljau(p[0], p[1], p[2], p[3], t), 2e-5f);
+        expectNear(patch.evaluate(t, 1.0f), deCasteljau(p[3], p[7], p[11], p[15], t), 2e-5f);
+        expectNear(patch.evaluate(1.0f, t), deCasteljau(p[12], p[13], p[14], p[15], t), 2e-5f);
     }
+}
+
+TEST(BezierPatch, InteriorMatchesDeCasteljau)
+{
+    const BezierPatch patch = irregularPatch();
+    for (float u = -0.25f; u <= 1.25f; u += 0.125f) {
+        for (float v = -0.25f; v <= 1.25f; v += 0.125f) {
+            SCOPED_TRACE(testing::Message() << "(" << u << ", " << v << ")");
+            expectNear(patch.evaluate(u, v), deCasteljauPatch(patch, u, v), 1e-4f);
+        }
+    }
+}
+
+// Worked by hand: at t = 1/2 a cubic gives (p0 + 3 p1 + 3 p2 + p3) / 8, so the centre of a
+// patch weighs point 4i + j by b_i b_j / 64 with b = 1, 3, 3, 1.
+TEST(BezierPatch, WorkedValues)
+{
+    // Only point 5 (i = 1, j = 1) is off the origin: the centre holds 9/64 of it, the point at
+    // u = 1/2 on the edge v = 0 none of it, and (1/4, 1/4) (27/64)² of it.
+    BezierPatch single;
+    single.controlPoints[5] = Vec3(64.0f, -128.0f, 4096.0f);
+    struct Case {
+        float u, v;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, Vec3(9.0f, -18.0f, 576.0f)},
+        {0.5f, 0.0f, Vec3(0.0f, 0.0f, 0.0f)},
+        {0.25f, 0.25f, Vec3(729.0f / 64, -729.0f / 32, 729.0f)},
+        {1.0f, 1.0f, Vec3(0.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.u << ", " << c.v << ")");
+        expectNear(single.evaluate(c.u, c.v), c.expected, 1e-3f);
+    }
+    // z = i·j over the grid is bilinear: z(u, v) = 9uv.
+    BezierPatch saddle;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            saddle.controlPoints[4 * i + j] = Vec3(0.0f, 0.0f, float(i * j));
+    EXPECT_NEAR(saddle.evaluate(0.5f, 0.5f).z, 2.25f, 1e-6f);
+    EXPECT_NEAR(saddle.evaluate(0.2f, 0.7f).z, 9.0f * 0.2f * 0.7f, 1e-5f);
 }
 
 TEST(BezierPatch, PlanarPatchStaysInItsPlane)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,89 +16,105 @@ bool parse(std::vector<const char*> arguments, Options* options, std::string* er
 
 }
 
-TEST(Options, AcceptedCombinations)
+// Each accepted command line against every field: what it sets, and the defaults elsewhere.
+TEST(Options, AcceptedCommandLines)
 {
     struct Case {
         std::vector<const char*> arguments;
-        RunMode mode;
-        ScreenChoice screen;
-        int64_t maxFrames;
+        void (*expect)(Options&);   // sets what differs from the defaults
     };
     const Case cases[] = {
-        {{}, RunMode::Show, ScreenChoice::Ask, INT64_MAX},
-        {{"--windowed"}, RunMode::Show, ScreenChoice::Windowed, INT64_MAX},
-        {{"--fullscreen"}, RunMode::Show, ScreenChoice::FullScreen, INT64_MAX},
-        {{"--capture", "out.mp4"}, RunMode::Capture, ScreenChoice::Ask, INT64_MAX},
-        {{"--fps", "30", "--capture", "frames", "--frames", "10"}, RunMode::Capture, ScreenChoice::Ask, 10},
-        {{"--benchmark", "--frames", "600", "--json"}, RunMode::Benchmark, ScreenChoice::Ask, 600},
-        {{"--help"}, RunMode::Help, ScreenChoice::Ask, INT64_MAX},
-        {{"--version"}, RunMode::Version, ScreenChoice::Ask, INT64_MAX},
+        {{}, [](Options&) {}},
+        {{"--windowed"}, [](Options& o) { o.screen = ScreenChoice::Windowed; }},
+        {{"--fullscreen"}, [](Options& o) { o.screen = ScreenChoice::FullScreen; }},
+        {{"--capture", "out.mp4"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out.mp4";
+         }},
+        {{"--fps", "30", "--capture", "frames", "--frames", "10"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "frames";
+             o.rate.frames = 30;
+             o.maxFrames = 10;
+         }},
+        {{"--capture", "out", "--fps", "60000/1001", "--stills", "0,150,5580"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.rate.frames = 60000;
+             o.rate.seconds = 1001;
+             o.stills = {0, 150, 5580};
+         }},
+        {{"--capture", "out", "--stills", "7", "--stills-only"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.stills = {7};
+             o.stillsOnly = true;
+         }},
+        {{"--benchmark", "--frames", "600", "--json"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.maxFrames = 600;
+             o.json = true;
+         }},
+        {{"--benchmark"}, [](Options& o) { o.mode = RunMode::Benchmark; }},
+        {{"--benchmark", "--passes"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.passes = true;
+         }},
+        {{"--passes", "--json", "--benchmark"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.json = true;
+             o.passes = true;
+         }},
+        {{"--no-sound"}, [](Options& o) { o.noSound = true; }},
+        {{"--windowed", "--no-sound", "--data", "/opt/show"},
+         [](Options& o) {
+             o.screen = ScreenChoice::Windowed;
+             o.noSound = true;
+             o.dataFolder = "/opt/show";
+         }},
+        {{"--capture", "out", "--data", "here"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.dataFolder = "here";
+         }},
+        {{"--benchmark", "--data", "there"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.dataFolder = "there";
+         }},
+        {{"--help"}, [](Options& o) { o.mode = RunMode::Help; }},
+        {{"--version"}, [](Options& o) { o.mode = RunMode::Version; }},
     };
     for (const Case& c : cases) {
+        std::string line;
+        for (const char* argument : c.arguments)
+            line += std::string(" ") + argument;
+        SCOPED_TRACE("pellum" + line);
+        Options expected;
+        c.expect(expected);
         Options options;
         std::string error;
         ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
-        EXPECT_EQ(options.mode, c.mode) << error;
-        EXPECT_EQ(options.screen, c.screen);
-        EXPECT_EQ(options.maxFrames, c.maxFrames);
-    }
-}
-
-TEST(Options, CaptureSettingsAreKept)
-{
-    Options options;
-    std::string error;
-    ASSERT_TRUE(parse({"--capture", "out", "--fps", "60000/1001", "--stills", "0,150,5580"}, &options, &error));
-    EXPECT_EQ(options.captureOutput, "out");
-    EXPECT_EQ(options.rate.frames, 60000);
-    EXPECT_EQ(options.rate.seconds, 1001);
-    EXPECT_EQ(options.stills, (std::vector<int64_t>{0, 150, 5580}));
-    EXPECT_FALSE(options.stillsOnly);
-    ASSERT_TRUE(parse({"--capture", "out", "--stills", "7", "--stills-only"}, &options, &error));
-    EXPECT_TRUE(options.stillsOnly);
-}
-
-TEST(Options, DataFolderAndSilenceAreKept)
-{
-    struct Case {
-        std::vector<const char*> arguments;
-        const char* dataFolder;
-        bool noSound;
-    };
-    const Case cases[] = {
-        {{}, "", false},
-        {{"--no-sound"}, "", true},
-        {{"--windowed", "--no-sound", "--data", "/opt/show"}, "/opt/show", true},
-        {{"--capture", "out", "--data", "here"}, "here", false},
-        {{"--benchmark", "--data", "there"}, "there", false},
-    };
-    for (const Case& c : cases) {
-        Options options;
-        std::string error;
-        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
-        EXPECT_EQ(options.dataFolder, c.dataFolder);
-        EXPECT_EQ(options.noSound, c.noSound);
-    }
-}
-
-TEST(Options, BenchmarkFlagsAreKept)
-{
-    struct Case {
-        std::vector<const char*> arguments;
-        bool json;
-        bool passes;
-    };
-    const Case cases[] = {
-        {{"--benchmark"}, false, false},
-        {{"--benchmark", "--passes"}, false, true},
-        {{"--passes", "--json", "--benchmark"}, true, true},
-    };
-    for (const Case& c : cases) {
-        Options options;
-        std::string error;
-        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
-        EXPECT_EQ(options.json, c.json);
-        EXPECT_EQ(options.passes, c.passes);
+        EXPECT_EQ(options.mode, expected.mode);
+        EXPECT_EQ(options.screen, expected.screen);
+        EXPECT_EQ(options.captureOutput, expected.captureOutput);
+        EXPECT_EQ(options.rate.frames, expected.rate.frames);
+        EXPECT_EQ(options.rate.seconds, expected.rate.seconds);
+        EXPECT_EQ(options.maxFrames, expected.maxFrames);
+        EXPECT_EQ(options.stills, expected.stills);
+        EXPECT_EQ(options.stillsOnly, expected.stillsOnly);
+        EXPECT_EQ(options.json, expected.json);
+        EXPECT_EQ(options.dataFolder, expected.dataFolder);
+        EXPECT_EQ(options.noSound, expected.noSound);
+        EXPECT_EQ(options.passes, expected.passes);
     }
 }
 

@@ -39,28 +39,52 @@ TEST(SheetMotion, AmplitudeClimbsFor1200FramesThenHolds)
     EXPECT_LT(previous, 3.0f) << "the 1199th frame must still be below 3";
 }
 
-TEST(SheetMotion, InnerPointsAtSheetTimeZero)
+namespace {
+
+// The four inner points after the swing, and the twelve outer ones left at rest.
+struct SwungPoints {
+    float time, amplitude;   // sheet seconds, units
+    Vec3 points[4];          // points 5, 6, 9 and 10
+    float tolerance;
+};
+
+// At sheet time 0 both angles are 0: points 5 and 10 collapse, 6 and 9 scale by −A and A.
+SwungPoints atTimeZero(float a)
 {
-    for (const float a : {0.0025f, 1.0f, 3.000045f}) {
+    return {0.0f, a,
+            {Vec3(0.0f, 0.0f, -a), Vec3(-0.6666666f * a, 0.3333334f * a, -a),
+             Vec3(-0.6666667f * a, 0.3333333f * a, 0.0f), Vec3(0.0f, 0.0f, 0.0f)},
+            1e-6f};
+}
+
+}
+
+TEST(SheetMotion, SwungPoints)
+{
+    const SwungPoints cases[] = {
+        atTimeZero(0.0025f),
+        atTimeZero(1.0f),
+        atTimeZero(3.000045f),
+        // At 45 s a1 is a quarter turn and a2 a half turn: point 5 scales by −sin(a1)·A with z
+        // −cos(a1)·A, 6 by −cos(a2)·A with the same z, 9 by cos(a1)·A with z −sin(a2)·A, 10 by
+        // sin(a1)·A with z −sin(a1)·A.
+        {45.0f, 2.0f,
+         {Vec3(0.6666666f * -2.0f, 0.3333333f * -2.0f, 0.0f), Vec3(0.6666666f * 2.0f, -0.3333334f * 2.0f, 2.0f),
+          Vec3(0.0f, 0.0f, 0.0f), Vec3(-0.6666667f * 2.0f, -0.3333334f * 2.0f, -2.0f)},
+         1e-5f},
+    };
+    const int inner[4] = {5, 6, 9, 10};
+    const BezierPatch rest = sheetRestGrid();
+    for (const SwungPoints& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time " << c.time << " s, A " << c.amplitude);
         BezierPatch patch = sheetRestGrid();
-        swingSheetPoints(patch, 0.0f, a);
-        struct Case {
-            int k;
-            float x, y, z;
-        };
-        const Case cases[] = {
-            {5, 0.0f, 0.0f, -a},
-            {6, -0.6666666f * a, 0.3333334f * a, -a},
-            {9, -0.6666667f * a, 0.3333333f * a, 0.0f},
-            {10, 0.0f, 0.0f, 0.0f},
-        };
-        for (const Case& c : cases) {
-            const Vec3& p = patch.controlPoints[c.k];
-            EXPECT_FLOAT_EQ(p.x, c.x) << "point " << c.k << " A " << a;
-            EXPECT_FLOAT_EQ(p.y, c.y) << "point " << c.k << " A " << a;
-            EXPECT_FLOAT_EQ(p.z, c.z) << "point " << c.k << " A " << a;
+        swingSheetPoints(patch, c.time, c.amplitude);
+        for (int n = 0; n < 4; ++n) {
+            const Vec3& p = patch.controlPoints[inner[n]];
+            EXPECT_NEAR(p.x, c.points[n].x, c.tolerance) << "point " << inner[n];
+            EXPECT_NEAR(p.y, c.points[n].y, c.tolerance) << "point " << inner[n];
+            EXPECT_NEAR(p.z, c.points[n].z, c.tolerance) << "point " << inner[n];
         }
-        const BezierPatch rest = sheetRestGrid();
         for (int k : {0, 1, 2, 3, 4, 7, 8, 11, 12, 13, 14, 15}) {
             EXPECT_EQ(patch.controlPoints[k].x, rest.controlPoints[k].x) << k;
             EXPECT_EQ(patch.controlPoints[k].y, rest.controlPoints[k].y) << k;
@@ -80,21 +104,6 @@ TEST(SheetMotion, OnTheFirstFrameTheSheetIsFlatAtAnyTime)
             EXPECT_LE(std::fabs(p.z), 0.0025f) << k << " at " << time;
         }
     }
-}
-
-TEST(SheetMotion, SwingFollowsTheTwoAngles)
-{
-    // At sheet time 45 s, a1 is a quarter turn and a2 a half turn.
-    BezierPatch patch = sheetRestGrid();
-    swingSheetPoints(patch, 45.0f, 2.0f);
-    EXPECT_NEAR(patch.controlPoints[5].x, 0.6666666f * -2.0f, 1e-5f);   // factor −sin(a1)·A
-    EXPECT_NEAR(patch.controlPoints[5].z, 0.0f, 1e-5f);                 // −cos(a1)·A
-    EXPECT_NEAR(patch.controlPoints[6].x, 0.6666666f * 2.0f, 1e-5f);    // −cos(a2)·A
-    EXPECT_NEAR(patch.controlPoints[6].z, 2.0f, 1e-5f);
-    EXPECT_NEAR(patch.controlPoints[9].x, 0.0f, 1e-5f);                 // cos(a1)·A
-    EXPECT_NEAR(patch.controlPoints[9].z, 0.0f, 1e-5f);                 // −sin(a2)·A
-    EXPECT_NEAR(patch.controlPoints[10].y, -0.3333334f * 2.0f, 1e-5f);  // sin(a1)·A
-    EXPECT_NEAR(patch.controlPoints[10].z, -2.0f, 1e-5f);
 }
 
 TEST(SheetMotion, FadeOverTheLastSixPointOneSeconds)

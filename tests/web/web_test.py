@@ -1,12 +1,14 @@
 """The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1 only:
 the page loads without console errors; stepped frames match tests/golden; a click starts the
-show and its clock advances; Escape ends it.
-Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR"""
+show and its clock advances; Escape, leaving full screen, a lost context and the music's end
+each end it; "Play again" starts it anew. Each test opens a fresh page.
+Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM"""
 import base64
 import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -19,11 +21,11 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
-# Stepped frames against the desktop's golden frames: pixels whose colour differs by more than
-# 8 % (ImageMagick's fuzz distance). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531,
-# 518 and 512 of 786432 pixels, from the filtering of the two software renderers. The limit
-# leaves room for other SwiftShader versions while staying far under 1 % (7864).
-GOLDEN_FUZZ = "8%"
+# Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
+# than 20/255 (8 %). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531, 518 and 512 of
+# 786432 pixels, from the filtering of the two software renderers. The limit leaves room for
+# other SwiftShader versions while staying far under 1 % (7864).
+GOLDEN_STEP = 20
 MAX_DIFFERING_PIXELS = 2000
 STEPPED_FRAMES = [150, 450, 1200, 2700, 4200, 5580]   # 2.5, 7.5, 20, 45, 70 and 93 s at 60 fps
 
@@ -74,10 +76,13 @@ def start_chromium(profile, extra_flags=()):
 
 
 def open_page(page, url):
+    """A fresh document for each test: whatever the last one left running or showing is gone."""
+    page.navigate("about:blank")
     page.navigate(url)
 
 
 def console_errors(page):
+    page.evaluate("0")   # takes in the events that arrived since the last command
     errors = []
     for event in page.events:
         method, params = event["method"], event.get("params", {})
@@ -101,16 +106,47 @@ def panel_shown(name):
     return f"document.getElementById('{name}').classList.contains('shown')"
 
 
+def press_escape(page):
+    for kind in ("rawKeyDown", "keyUp"):
+        page.command("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                     windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+
+
+def start_show(page, button):
+    """From the question, starts the show with one of its buttons ('window' or 'fullscreen') and
+    waits for its first frame; the music position (ms) then."""
+    page.wait_for(panel_shown("question"), 30, "the start question")
+    click(page, button)
+    page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame after the click")
+    assert not page.evaluate(panel_shown("question")), "the question is still shown"
+    return page.evaluate("Module.pellumAudio.lastMs")
+
+
+def open_and_start(page, base, button="window"):
+    open_page(page, base + "index.html")
+    return start_show(page, button)
+
+
+# Marks the moment the music's source node really stops (its ended event), whoever stops it.
+WATCH_MUSIC_END = ("(function() { var a = Module.pellumAudio; window.musicEnded = false;"
+                   " a.source.addEventListener('ended', function() { window.musicEnded = true; }); })()")
+
+
+def expect_show_ended(page, what):
+    """The end is shown, the music's source has stopped and the page's flag agrees."""
+    page.wait_for(panel_shown("end"), 10, f"the end of the show after {what}")
+    page.wait_for("window.musicEnded", 5, f"the music stopping after {what}")
+    assert not page.evaluate("Module.pellumAudio.playing"), f"the music is flagged as playing after {what}"
+
+
 def test_page_loads_without_console_errors(page, base, out):
+    # The question comes only once the music and the images are decoded: all loading is done.
     open_page(page, base + "index.html")
     page.wait_for(panel_shown("question"), 30, "the start question")
-    time.sleep(0.5)
-    errors = console_errors(page)
-    assert not errors, f"console errors: {errors}"
-    return "start question shown, no console error"
+    return "start question shown once everything loaded"
 
 
-def test_stepped_frames_match_golden(page, base, out, golden):
+def test_stepped_frames_match_golden(page, base, out, golden, compare_frames):
     figures = []
     for frame in STEPPED_FRAMES:
         started = time.monotonic()
@@ -125,85 +161,101 @@ def test_stepped_frames_match_golden(page, base, out, golden):
         path = os.path.join(out, name)
         with open(path, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
-        compare = subprocess.run(["compare", "-metric", "AE", "-fuzz", GOLDEN_FUZZ,
-                                  os.path.join(golden, name), path, "null:"], capture_output=True, text=True)
-        differing = compare.stderr.strip()
-        assert differing.isdigit(), f"{name}: cannot compare ({differing})"
-        percent = 100.0 * int(differing) / (1024 * 768)
-        figures.append(f"{name}: {differing} px ({percent:.3f} %) differ by > {GOLDEN_FUZZ}, {seconds:.1f} s")
-        assert int(differing) <= MAX_DIFFERING_PIXELS, figures[-1]
+        report = subprocess.run([compare_frames, os.path.join(golden, name), path, str(GOLDEN_STEP), "0"],
+                                capture_output=True, text=True)
+        match = re.match(r"[^:]*: (\d+) pixels differ ", report.stdout)
+        assert report.returncode == 0 and match, f"{name}: cannot compare ({report.stdout}{report.stderr})"
+        differing = int(match.group(1))
+        percent = 100.0 * differing / (1024 * 768)
+        figures.append(f"{name}: {differing} px ({percent:.3f} %) differ by > {GOLDEN_STEP}/255, {seconds:.1f} s")
+        assert differing <= MAX_DIFFERING_PIXELS, figures[-1]
     return "; ".join(figures)
 
 
 def test_click_starts_show_and_clock_advances(page, base, out):
-    open_page(page, base + "index.html")
-    page.wait_for(panel_shown("question"), 30, "the start question")
-    click(page, "window")
-    first_frame_ms = page.wait_for("window.pellumPage.firstFrameMs", 10, "the first frame after the click")
-    early = page.evaluate("Module.pellumAudio.lastMs")
-    loudest = 0.0
-    for _ in range(30):   # three seconds
-        time.sleep(0.1)
-        loudest = max(loudest, *page.evaluate("Module.pellumAudio.levels || [0, 0]"))
+    early = open_and_start(page, base, "window")
+    first_frame = time.monotonic()
+    first_frame_ms = page.evaluate("window.pellumPage.firstFrameMs")
+    # Deadlines, not fixed waits: the clock follows the audio device, which a loaded machine
+    # may delay, and frames must keep coming for the clock to be read at all.
+    page.wait_for(f"Module.pellumAudio.lastMs >= {early} + 1000", 20, "a second of the show's clock")
+    page.wait_for("window.pellumPage.frameMs.length >= 10", 20, "ten frames after the first")
+    page.wait_for("Math.max.apply(null, Module.pellumAudio.levels || [0]) > 0", 20, "a level above silence")
+    levels = page.evaluate("Module.pellumAudio.levels")
+    assert all(0.0 <= level <= 1.0 for level in levels), f"the level meter read {levels}"
     late = page.evaluate("Module.pellumAudio.lastMs")
-    # Loose on purpose: the clock follows the audio device, which a loaded machine may delay.
-    assert late >= early + 1000, f"the clock went from {early} ms to only {late} ms in 3 s"
-    assert not page.evaluate(panel_shown("question")), "the question is still shown"
-    assert 0.0 < loudest <= 1.0, f"the level meter read {loudest} at its loudest"
     median = page.evaluate("window.pellumPage.medianFrameMs()")
     frames = page.evaluate("window.pellumPage.frameMs.length")
-    return (f"first frame {first_frame_ms:.0f} ms after the click; clock {early} -> {late} ms in 3 s; "
-            f"loudest level {loudest:.2f}; "
-            f"median frame time {median:.1f} ms over {frames} frames")
+    return (f"first frame {first_frame_ms:.0f} ms after the click; clock {early} -> {late} ms in "
+            f"{time.monotonic() - first_frame:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
 
 
 def test_escape_ends_show(page, base, out):
-    # Follows the click test: the show is running.
-    assert page.evaluate("Module.pellumAudio.playing"), "the show is not running"
-    for kind in ("rawKeyDown", "keyUp"):
-        page.command("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
-                     windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
-    page.wait_for(panel_shown("end"), 5, "the end of the show after Escape")
-    assert not page.evaluate("Module.pellumAudio.playing"), "the music plays on"
-    stopped = page.evaluate("Module.pellumAudio.lastMs")
-    time.sleep(0.3)
-    assert page.evaluate("Module.pellumAudio.lastMs") == stopped, "the clock runs on"
-    errors = console_errors(page)
-    assert not errors, f"console errors: {errors}"
-    return f"the show ended at {stopped} ms and offers to play again"
+    notes = []
+    for button in ("window", "fullscreen"):
+        open_and_start(page, base, button)
+        if button == "fullscreen":
+            page.wait_for("document.fullscreenElement !== null", 5, "full screen after the Full screen button")
+        page.evaluate(WATCH_MUSIC_END)
+        press_escape(page)
+        expect_show_ended(page, f"Escape ({button})")
+        page.wait_for("document.fullscreenElement === null", 5, f"no full screen at the end ({button})")
+        errors = console_errors(page)   # before the next page replaces this one
+        assert not errors, f"{button}: console errors: {errors}"
+        notes.append(f"{button}: ended at {page.evaluate('Module.pellumAudio.lastMs')} ms")
+    return "; ".join(notes) + "; the end offers to play again"
 
 
-def test_play_again_restarts_show(page, base, out):
-    # Follows the Escape test: the end is shown. This time full screen is asked for.
+def test_leaving_full_screen_ends_show(page, base, out):
+    open_and_start(page, base, "fullscreen")
+    page.wait_for("document.fullscreenElement !== null", 5, "full screen after the Full screen button")
+    page.evaluate(WATCH_MUSIC_END)
+    # In full screen the browser keeps Escape to itself and leaves full screen; the same as this.
+    page.evaluate("document.exitFullscreen()")
+    expect_show_ended(page, "leaving full screen")
+    return "full screen granted; leaving it ended the show"
+
+
+# Moves the running show to music position SECONDS as a seek would: the music plays on from
+# there and the clock that the show reads follows it.
+def seek_music(page, seconds):
+    page.evaluate(f"""(function() {{
+        var a = Module.pellumAudio;
+        a.source.stop();
+        a.source.disconnect();
+        a.source = a.context.createBufferSource();
+        a.source.buffer = a.buffer;
+        a.source.connect(a.gain);
+        a.startAt = a.context.currentTime - {seconds};
+        a.source.start(0, {seconds});
+    }})()""")
+
+
+def test_natural_end_then_play_again(page, base, out):
+    # The show's own end at 96.1 s of music, reached after a seek to 93 s rather than a 96 s run.
+    open_and_start(page, base, "window")
+    seek_music(page, 93)
+    page.evaluate(WATCH_MUSIC_END)
+    page.wait_for("Module.pellumAudio.lastMs >= 93000", 10, "the clock after the seek")
+    expect_show_ended(page, "the music's end")
+    ended = page.evaluate("Module.pellumAudio.lastMs")
+    assert ended >= 96000, f"the show ended at {ended} ms, before the music's end"
     click(page, "again")
-    page.wait_for(panel_shown("question"), 5, "the question again")
-    click(page, "fullscreen")
-    page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame of the second show")
-    restart = page.evaluate("Module.pellumAudio.lastMs")
+    restart = start_show(page, "window")
     assert restart < 1500, f"the second show starts at {restart} ms, not from the beginning"
-    page.wait_for("Module.pellumAudio.lastMs > 1000", 10, "the second show's clock")
-    fullscreen = page.evaluate("document.fullscreenElement !== null")
-    for kind in ("rawKeyDown", "keyUp"):
-        page.command("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
-                     windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
-    page.wait_for(panel_shown("end"), 5, "the end of the second show")
-    page.wait_for("document.fullscreenElement === null", 5, "leaving full screen")
-    errors = console_errors(page)
-    assert not errors, f"console errors: {errors}"
-    return f"restarted at {restart} ms (full screen: {fullscreen}), ended by Escape again"
+    page.wait_for("Module.pellumAudio.lastMs > 1000", 20, "the second show's clock")
+    assert page.evaluate("Module.pellumAudio.playing"), "the second show's music is not playing"
+    return f"ended by itself at {ended} ms; Play again started a new show at {restart} ms"
 
 
 def test_lost_context_ends_show(page, base, out):
-    open_page(page, base + "index.html")
-    page.wait_for(panel_shown("question"), 30, "the start question")
-    click(page, "window")
-    page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame")
+    open_and_start(page, base, "window")
+    page.evaluate(WATCH_MUSIC_END)
     page.evaluate("document.getElementById('canvas').getContext('webgl')"
                   ".getExtension('WEBGL_lose_context').loseContext()")
     page.wait_for(panel_shown("failed"), 5, "the failure notice after the context was lost")
+    page.wait_for("window.musicEnded", 5, "the music stopping after the context was lost")
     assert not page.evaluate("Module.pellumAudio.playing"), "the music plays on"
-    errors = console_errors(page)
-    assert not errors, f"console errors: {errors}"
     return "the show stops and the page says it cannot run"
 
 
@@ -237,8 +289,14 @@ def test_browser_without_webgl_is_told(page, base, out):
     return errors[0]
 
 
+# Tests whose console must stay free of errors from their first navigation to their end.
+QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
+               "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
+               "test_lost_context_ends_show"}
+
+
 def main():
-    build, golden, out = sys.argv[1:4]
+    build, golden, out, compare_frames = sys.argv[1:5]
     os.makedirs(out, exist_ok=True)
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -250,19 +308,26 @@ def main():
     page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
     tests = [
         (test_page_loads_without_console_errors, ()),
-        (test_stepped_frames_match_golden, (golden,)),
+        (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
         (test_click_starts_show_and_clock_advances, ()),
         (test_escape_ends_show, ()),
-        (test_play_again_restarts_show, ()),
+        (test_leaving_full_screen_ends_show, ()),
+        (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
         (test_bad_stepped_parameters_fail_cleanly, ()),
         (test_browser_without_webgl_is_told, ()),
     ]
+    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
     passed = failed = 0
     try:
         for test, extra in tests:
+            if only and test.__name__ != only:
+                continue
             try:
                 note = test(page, base, out, *extra)
+                if test.__name__ in QUIET_TESTS:
+                    errors = console_errors(page)
+                    assert not errors, f"console errors: {errors}"
                 passed += 1
                 print(f"PASS {test.__name__}: {note}", flush=True)
             except Exception as error:  # one failing case must not hide the others
