@@ -80,6 +80,29 @@ TEST(Options, DataFolderAndSilenceAreKept)
     }
 }
 
+TEST(Options, GreetingFileIsKeptInEveryMode)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        RunMode mode;
+        const char* greetingFile;
+    };
+    const Case cases[] = {
+        {{}, RunMode::Show, ""},
+        {{"--greeting", "greeting.txt"}, RunMode::Show, "greeting.txt"},
+        {{"--windowed", "--greeting", "ünï.txt", "--no-sound"}, RunMode::Show, "ünï.txt"},
+        {{"--capture", "out.mp4", "--greeting", "g.txt"}, RunMode::Capture, "g.txt"},
+        {{"--greeting", "g.txt", "--benchmark"}, RunMode::Benchmark, "g.txt"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.greetingFile, c.greetingFile);
+    }
+}
+
 TEST(Options, BenchmarkFlagsAreKept)
 {
     struct Case {
@@ -126,6 +149,8 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--capture", "x", "--stills-only"}, "'--stills-only' needs --stills"},
         {{"--benchmark", "--stills-only"}, "'--stills-only' needs --stills"},
         {{"--data", ""}, "'--data' needs a folder"},
+        {{"--greeting"}, "'--greeting' needs a file"},
+        {{"--greeting", ""}, "'--greeting' needs a file"},
         {{"--capture", "x", "--no-sound"}, "'--no-sound' does not apply here"},
         {{"--benchmark", "--no-sound"}, "'--no-sound' does not apply here"},
         // Control characters are escaped, so the reason stays on one line.
