@@ -6,7 +6,7 @@ set -euo pipefail
 out=$1
 data=data
 fixtures=tests/fixtures
-rm -rf "$out" && mkdir -p "$out/image" "$out/music" "$out/options"
+rm -rf "$out" && mkdir -p "$out/image" "$out/music" "$out/options" "$out/greeting"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -50,12 +50,19 @@ printf -- '--benchmark\0--frames\0600\0--json' >"$op/benchmark"
 printf -- '--help' >"$op/help"
 printf -- '--version' >"$op/version"
 
+# Greeting files: the sample, and it with Windows line ends and a byte-order mark.
+gr="$out/greeting"
+cp examples/greeting.txt "$gr/sample.txt"
+printf '\xef\xbb\xbf' >"$gr/sample-crlf-bom.txt"
+sed 's/$/\r/' examples/greeting.txt >>"$gr/sample-crlf-bom.txt"
+printf 'Title\n\n\tOne\ntwo  \nthree\n' >"$gr/tabs.txt"
+
 # Inputs that once crashed a harness, kept as regression tests.
-for harness in image music options; do
+for harness in image music options greeting; do
     if [[ -d "$fixtures/fuzz-$harness" ]]; then
         cp "$fixtures/fuzz-$harness"/* "$out/$harness/" 2>/dev/null || true
     fi
 done
-for harness in image music options; do
+for harness in image music options greeting; do
     echo "seeds/$harness: $(ls "$out/$harness" | wc -l) files, $(cat "$out/$harness"/* | wc -c) bytes"
 done

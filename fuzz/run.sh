@@ -20,9 +20,9 @@ while [[ "${1:-}" == --* ]]; do
     shift
 done
 harnesses=("$@")
-[[ ${#harnesses[@]} -gt 0 ]] || harnesses=(image music options)
+[[ ${#harnesses[@]} -gt 0 ]] || harnesses=(image music options greeting)
 
-declare -A max_len=([image]=16384 [music]=32768 [options]=256)
+declare -A max_len=([image]=16384 [music]=32768 [options]=256 [greeting]=4096)
 out=out
 mkdir -p "$out/fuzz-logs"
 scratch=$(mktemp -d)

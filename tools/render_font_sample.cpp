@@ -3,7 +3,7 @@
 // writes it as a PNG so a person can judge the typeface without running the show.
 //
 // Usage: render_font_sample [output.png] [text ...]
-// Without texts it draws the title "Pellum Christmas 2004" and every glyph. A text may hold
+// Without texts it draws the title "Pellum Christmas 2004" and every glyph. Texts are UTF-8. A text may hold
 // "\n" for a line break. Each text's width is printed, in units of the 512-unit-wide text space. The default output is out/font_sample.png.
 #include "gpu/font_layout.h"
 
@@ -85,7 +85,20 @@ std::vector<std::string> defaultTexts() {
         else if (ch >= 'A' && ch <= 'Z') upper += ch;
         else if (ch != ' ') punctuation += ch;
     }
-    return {"Pellum Christmas 2004", lower + "\n" + upper + "\n" + digits + " " + punctuation};
+    // Every glyph beyond ASCII, 40 to a line, as UTF-8.
+    std::string beyond;
+    for (int i = 95; i < fontGlyphCount; ++i) {
+        const unsigned code = static_cast<unsigned>(fontGlyphCodes[i]);
+        if (i > 95 && (i - 95) % 40 == 0) beyond += '\n';
+        if (code < 0x800) {
+            beyond += static_cast<char>(0xC0 | (code >> 6));
+        } else {
+            beyond += static_cast<char>(0xE0 | (code >> 12));
+            beyond += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        beyond += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return {"Pellum Christmas 2004", lower + "\n" + upper + "\n" + digits + " " + punctuation, beyond};
 }
 
 bool writePng(const char* path, const Image& image) {

@@ -6,8 +6,10 @@
 #include "app/capture.h"
 #include "app/data_folder.h"
 #include "app/demo.h"
+#include "app/greeting_file.h"
 #include "app/options.h"
 #include "audio/music_stream.h"
+#include "effects/show_greeting.h"
 #include "platform/file_system.h"
 #include "platform/gl_window.h"
 
@@ -32,12 +34,26 @@ bool findData(const Options& options, std::string* folder, std::string* error)
     return findDataFolder(search, folder, error);
 }
 
+// The sender's greeting in place of the show's own texts, read before anything is drawn.
+bool chooseTexts(const Options& options, std::string* error)
+{
+    if (options.greetingFile.empty())
+        return true;
+    Greeting greeting;
+    if (!loadGreetingFile(options.greetingFile, &greeting, error))
+        return false;
+    setShowGreeting(greeting);
+    return true;
+}
+
 // Captures and benchmarks draw in a window with no question asked, and need no sound card.
 int runStepped(const Options& options)
 {
     CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills,
                             options.stillsOnly};
     std::string error, dataFolder;
+    if (!chooseTexts(options, &error))
+        return startFailed(error);
     if (options.mode == RunMode::Capture && !checkCaptureOutput(capture, &error))
         return startFailed(error);
     if (!findData(options, &dataFolder, &error))
@@ -81,7 +97,7 @@ int main(int argc, char** argv)
     }
 
     std::string dataFolder;
-    if (!findData(options, &dataFolder, &error))
+    if (!chooseTexts(options, &error) || !findData(options, &dataFolder, &error))
         return startFailed(error);
     GLWindow::registerClass();
     MusicStream::resetSlots();

@@ -139,6 +139,14 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
                 *error = "'--data' needs a folder";
                 return false;
             }
+        } else if (argument == "--greeting") {
+            if (!needsValue("a file"))
+                return false;
+            options->greetingFile = argv[++i];
+            if (options->greetingFile.empty()) {
+                *error = "'--greeting' needs a file";
+                return false;
+            }
         } else if (argument == "--no-sound") {
             options->noSound = true;
         } else if (argument == "--passes") {
@@ -176,12 +184,15 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
 
 const char* usageText()
 {
-    return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--data DIR]\n"
-           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,... [--stills-only]] [--data DIR]\n"
-           "       pellum --benchmark [--frames N] [--json] [--passes] [--data DIR]\n"
+    return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--greeting FILE] [--data DIR]\n"
+           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,... [--stills-only]]\n"
+           "                            [--greeting FILE] [--data DIR]\n"
+           "       pellum --benchmark [--frames N] [--json] [--passes] [--greeting FILE] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
            "  --no-sound         play without a sound device: silent, on a real-time clock\n"
+           "  --greeting FILE    show your own texts from a UTF-8 file: a title, then up to nine\n"
+           "                     paragraphs of up to three lines, separated by blank lines\n"
            "  --data DIR         read the data files from DIR (default: ./data, beside the\n"
            "                     program, or the installed share/pellum/data)\n"
            "  --capture OUT      render the show to OUT: a .mp4 or .mkv video (needs ffmpeg) or a folder\n"

@@ -23,6 +23,7 @@ struct Options {
     std::string dataFolder;               // --data DIR; empty: search the usual places
     bool noSound = false;                 // a live show with no sound device, on a real-time clock
     bool passes = false;                  // benchmark: time each pass (slows the frames)
+    std::string greetingFile;             // --greeting FILE: the sender's texts; empty: the show's own
 };
 
 // False with a one-line reason in `error` when the arguments cannot be used.

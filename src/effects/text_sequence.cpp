@@ -2,6 +2,7 @@
 #include "effects/text_sequence.h"
 
 #include "effects/show_constants.h"
+#include "effects/show_greeting.h"
 #include "effects/text_slots.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/gl_check.h"
@@ -14,9 +15,24 @@ constexpr float textScale = 2.0f;   // one text unit is two window pixels
 
 const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
 
+// A greeting's text, line by line where the fit rule puts each, in the slot's pen position.
+void drawGreetingText(const Mat4& projection, const std::string& text, const Vec2& pen, float alpha)
+{
+    for (const PlacedLine& line : placeTextLines(text, pen)) {
+        Mat4 placed = projection;
+        translate(placed, line.penX, line.baseline, 0.0f);
+        scale(placed, line.scale, line.scale, 1.0f);
+        drawText(line.text.c_str(), fontTexture, 0, 0, placed, alpha);
+    }
+}
+
 void drawNumberedText(const Mat4& projection, int number, float alpha)
 {
     const Vec2& pen = textPositions[number];
+    if (const Greeting* greeting = showGreeting()) {
+        drawGreetingText(projection, greetingText(*greeting, number), pen, alpha);
+        return;
+    }
     drawText(textNumbered(number), fontTexture, static_cast<int>(pen.x), static_cast<int>(pen.y), projection, alpha);
 }
 

@@ -2,27 +2,50 @@
 // font_data.cpp, written by tools/fontgen.
 #include "gpu/font_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int spaceGlyph = 0;
+constexpr int asciiGlyphCount = 95;
 constexpr int lineGap = 2;   // extra units between lines on top of the line height
 
+int drawnGlyph(char32_t codePoint)
+{
+    const int glyph = fontGlyphFor(codePoint);
+    return glyph < 0 ? spaceGlyph : glyph;
+}
+
+}
+
+int fontGlyphFor(char32_t codePoint)
+{
+    if (codePoint < 128)
+        return fontCharMap[codePoint];
+    // The glyphs beyond ASCII are in ascending code point order.
+    const int32_t* first = fontGlyphCodes + asciiGlyphCount;
+    const int32_t* last = fontGlyphCodes + fontGlyphCount;
+    const int32_t* found = std::lower_bound(first, last, static_cast<int32_t>(codePoint));
+    return found != last && *found == static_cast<int32_t>(codePoint) ? static_cast<int>(found - fontGlyphCodes) : -1;
 }
 
 int fontGlyphIndex(char ch)
 {
     // char may be signed: codes above 127 arrive negative and lie outside the map.
     const unsigned char code = static_cast<unsigned char>(ch);
-    if (code >= 128)
-        return spaceGlyph;
-    const int glyph = fontCharMap[code];
-    return glyph < 0 ? spaceGlyph : glyph;
+    return code >= 128 ? spaceGlyph : drawnGlyph(code);
 }
 
 GlyphQuad layoutNextGlyph(TextPen& pen, char ch)
 {
-    const FontGlyph& g = fontGlyphs[fontGlyphIndex(ch)];
-    if (ch == '\n') {
+    const unsigned char code = static_cast<unsigned char>(ch);
+    return layoutNextCodePoint(pen, code < 128 ? code : 0xFFFD);
+}
+
+GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint)
+{
+    const FontGlyph& g = fontGlyphs[drawnGlyph(codePoint)];
+    if (codePoint == '\n') {
         pen.penX = pen.startX;
         pen.lineY += fontLineHeight + lineGap;
     }
@@ -39,4 +62,12 @@ GlyphQuad layoutNextGlyph(TextPen& pen, char ch)
     q.t1 = static_cast<float>(g.atlasY + g.height) / atlasH;
     pen.penX += g.advance;
     return q;
+}
+
+int textAdvance(const char* text)
+{
+    int advance = 0;
+    while (const char32_t codePoint = nextCodePoint(&text))
+        advance += fontGlyphs[drawnGlyph(codePoint)].advance;
+    return advance;
 }

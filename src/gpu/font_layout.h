@@ -1,7 +1,9 @@
-// Font layout: the embedded handwriting typeface's tables (character map, glyph metrics,
-// 256 x 256 alpha atlas) and the layout of a string into glyph quads. Plain CPU code with no
-// GL, shared by every renderer that draws text.
+// Font layout: the embedded handwriting typeface's tables (character map, glyph metrics, code
+// points, 256-wide alpha atlas), glyph lookup by Unicode code point, and the layout of a UTF-8
+// string into glyph quads. Plain CPU code with no GL, shared by every renderer that draws text.
 #pragma once
+
+#include "gpu/utf8.h"
 
 #include <cstdint>
 
@@ -18,12 +20,17 @@ struct FontGlyph {
 
 // Glyph index for each code 0-127, or -1 where the code has no glyph.
 extern const int32_t fontCharMap[128];
-extern const FontGlyph fontGlyphs[95];
+// The 95 ASCII glyphs (space to tilde) first, then those beyond ASCII.
+extern const int32_t fontGlyphCount;
+extern const FontGlyph fontGlyphs[];
+// The Unicode code point of each glyph; ascending from glyph 95 on.
+extern const int32_t fontGlyphCodes[];
 extern const int32_t fontAtlasWidth;
 extern const int32_t fontAtlasHeight;
 extern const int32_t fontLineHeight;
-// Alpha coverage, row after row; the first byte is the top-left texel.
-extern const unsigned char fontAtlas[65536];
+// Alpha coverage, fontAtlasWidth x fontAtlasHeight, row after row; the first byte is the
+// top-left texel.
+extern const unsigned char fontAtlas[];
 
 // One glyph's quad: corners in the caller's units (y downward), texture coordinates in the atlas.
 struct GlyphQuad {
@@ -38,20 +45,31 @@ struct TextPen {
     int lineY;   // baseline of the current line
 };
 
+// The glyph of a Unicode code point, or -1 when the font has none (control characters among them).
+int fontGlyphFor(char32_t codePoint);
+
 // The glyph drawn for a byte: its own, or the space glyph when the code has none
 // (control characters, 127 and everything above).
 int fontGlyphIndex(char ch);
 
-// The quad of the next byte of a string, moving the pen past it. A newline starts a new
-// line 2 units below the line height and is then drawn as an empty glyph like any other.
+// The quad of the next character of a string, moving the pen past it. A character the font
+// lacks is drawn as the space glyph. A newline starts a new line 2 units below the line height
+// and is then drawn as an empty glyph like any other.
+GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint);
+// The same for a byte taken as a character on its own: bytes above 127 are drawn as spaces.
 GlyphQuad layoutNextGlyph(TextPen& pen, char ch);
 
-// Calls emit(const GlyphQuad&) once for each byte of the NUL-terminated text, in order.
-// A null text lays out nothing.
+// Calls emit(const GlyphQuad&) once for each character of the NUL-terminated UTF-8 text, in
+// order; each faulty byte counts as one character the font lacks. ASCII text gives one quad a
+// byte. A null text lays out nothing.
 template <typename EmitQuad>
 void layoutText(const char* text, int x, int y, EmitQuad&& emit)
 {
     TextPen pen{x, x, y};
-    for (const char* p = text; p && *p; ++p)
-        emit(layoutNextGlyph(pen, *p));
+    while (const char32_t codePoint = nextCodePoint(&text))
+        emit(layoutNextCodePoint(pen, codePoint));
 }
+
+// The summed advances of the characters of a UTF-8 text, in the font's units (a newline
+// counts as a character the font lacks: measure one line at a time).
+int textAdvance(const char* text);

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/common.bash"
 
 "$pellum" --help >"$workdir/help" || fail "--help failed"
-for option in --windowed --fullscreen --capture --fps --frames --stills --benchmark --json --passes --help --version; do
+for option in --windowed --fullscreen --capture --fps --frames --stills --benchmark --json --passes --greeting --help --version; do
     grep -q -- "$option" "$workdir/help" || fail "--help does not list $option"
 done
 "$pellum" --version | grep -q "^pellum [0-9]" || fail "--version"

@@ -87,7 +87,7 @@ TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
     EXPECT_EQ(minFilter, GL_LINEAR);
     EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
 
-    std::vector<unsigned char> pixels(65536, 0xAB);
+    std::vector<unsigned char> pixels(static_cast<size_t>(fontAtlasWidth * fontAtlasHeight), 0xAB);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), fontAtlas));

@@ -16,6 +16,7 @@
 #include "gpu/show_resources.h"
 
 #include "gl_test_window.h"
+#include "source_data.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ protected:
     {
         GLTest::SetUp();
         std::string error;
-        ASSERT_TRUE(createShowResources("data", &error)) << error;
+        ASSERT_TRUE(createShowResources(sourceDataFolder(), &error)) << error;
         glViewport(0, 0, 1024, 768);
     }
 

@@ -1,5 +1,6 @@
-// Bitmap font: the embedded tables keep the atlas format, and strings lay out into the
-// expected pen positions and line breaks.
+// Bitmap font: the embedded tables keep the atlas format (the ASCII part exactly as it always
+// was), every character European names need has a glyph, and strings lay out into the expected
+// pen positions and line breaks.
 #include "gpu/bitmap_font.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,9 @@ std::vector<GlyphQuad> layout(const char* text, int x, int y)
 TEST(BitmapFont, TablesKeepTheAtlasFormat)
 {
     EXPECT_EQ(fontAtlasWidth, 256);
-    EXPECT_EQ(fontAtlasHeight, 256);
+    // Taller than it was since the glyphs beyond ASCII came: still a power of two.
+    EXPECT_GE(fontAtlasHeight, 256);
+    EXPECT_EQ(fontAtlasHeight & (fontAtlasHeight - 1), 0);
     EXPECT_EQ(fontLineHeight, 26);
 
     const std::vector<int> order = expectedGlyphOrder();
@@ -123,8 +126,9 @@ TEST(BitmapFont, TablesKeepTheAtlasFormat)
         }
     }
 
+    // The ASCII glyphs' five rows hold nothing else.
     int strayTexels = 0;
-    for (int i = 0; i < 65536; ++i)
+    for (int i = 0; i < 5 * rowPitch * fontAtlasWidth; ++i)
         strayTexels += (!inBox[static_cast<size_t>(i)] && fontAtlas[i] != 0) ? 1 : 0;
     EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
 }
@@ -173,9 +177,9 @@ TEST(BitmapFont, LayoutPlacesGlyphsAtThePen)
         EXPECT_EQ(q.x1, static_cast<float>(c.penX + g.offsetX + g.width));
         EXPECT_EQ(q.y1, static_cast<float>(c.lineY - g.offsetY + g.height));
         EXPECT_EQ(q.s0, static_cast<float>(g.atlasX) / 256.0f);
-        EXPECT_EQ(q.t0, static_cast<float>(g.atlasY) / 256.0f);
+        EXPECT_EQ(q.t0, static_cast<float>(g.atlasY) / static_cast<float>(fontAtlasHeight));
         EXPECT_EQ(q.s1, static_cast<float>(g.atlasX + g.width) / 256.0f);
-        EXPECT_EQ(q.t1, static_cast<float>(g.atlasY + g.height) / 256.0f);
+        EXPECT_EQ(q.t1, static_cast<float>(g.atlasY + g.height) / static_cast<float>(fontAtlasHeight));
     }
 }
 
@@ -190,6 +194,119 @@ TEST(BitmapFont, LayoutEdgeShapes)
 
     EXPECT_TRUE(layout("", 10, 10).empty());
     EXPECT_TRUE(layout(nullptr, 10, 10).empty());
+}
+
+// 64-bit FNV-1a of a block of bytes.
+uint64_t fnv1a(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+TEST(BitmapFont, AsciiPartIsExactlyAsItWas)
+{
+    // Hashes of the tables as they were when the font held ASCII alone: the atlas's top 130
+    // rows (its 5 rows of glyphs), the 95 metric rows and the character map. Any change to a
+    // byte of them changes the show's text.
+    EXPECT_EQ(fnv1a(fontAtlas, 130 * 256), 0x9ffc7accc508fa33ull);
+    EXPECT_EQ(fnv1a(fontGlyphs, glyphCount * sizeof(FontGlyph)), 0x8b29ae19e0ed1f00ull);
+    EXPECT_EQ(fnv1a(fontCharMap, sizeof fontCharMap), 0xdf6f7eca54015a88ull);
+    for (int code = 32; code < 127; ++code)
+        EXPECT_EQ(fontGlyphCodes[fontCharMap[code]], code);
+}
+
+TEST(BitmapFont, GlyphsBeyondAsciiArePackedBelowIt)
+{
+    ASSERT_GT(fontGlyphCount, glyphCount);
+    EXPECT_EQ(fontAtlasWidth, 256);
+    std::vector<unsigned char> inBox(static_cast<size_t>(fontAtlasWidth * fontAtlasHeight), 0);
+    for (int i = 0; i < fontGlyphCount; ++i) {
+        const FontGlyph& g = fontGlyphs[i];
+        SCOPED_TRACE("glyph " + std::to_string(i) + " for U+" + std::to_string(fontGlyphCodes[i]));
+        if (i > glyphCount) {
+            EXPECT_GT(fontGlyphCodes[i], fontGlyphCodes[i - 1]);
+        }
+        if (i >= glyphCount) {
+            EXPECT_GE(fontGlyphCodes[i], 0xA0);
+            EXPECT_GE(g.atlasY, 5 * rowPitch);
+        }
+        EXPECT_LE(g.atlasX + g.width, fontAtlasWidth);
+        EXPECT_LE(g.atlasY + g.height, fontAtlasHeight);
+        bool inked = false;
+        for (int y = g.atlasY; y < g.atlasY + g.height; ++y)
+            for (int x = g.atlasX; x < g.atlasX + g.width; ++x) {
+                inked = inked || fontAtlas[y * fontAtlasWidth + x] != 0;
+                inBox[static_cast<size_t>(y * fontAtlasWidth + x)] = 1;
+            }
+        EXPECT_EQ(inked, g.width > 0);
+        for (int j = 0; j < i; ++j) {
+            const FontGlyph& o = fontGlyphs[j];
+            if (g.width == 0 || o.width == 0)
+                continue;
+            const bool apart =
+                g.atlasX >= o.atlasX + o.width + 1 || o.atlasX >= g.atlasX + g.width + 1 ||
+                g.atlasY >= o.atlasY + o.height + 1 || o.atlasY >= g.atlasY + g.height + 1;
+            EXPECT_TRUE(apart) << "touches glyph " << j;
+        }
+    }
+    int strayTexels = 0;
+    for (size_t i = 0; i < inBox.size(); ++i)
+        strayTexels += (!inBox[i] && fontAtlas[i] != 0) ? 1 : 0;
+    EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
+}
+
+TEST(BitmapFont, GlyphsByCodePoint)
+{
+    // Latin-1 Supplement and Latin Extended-A, all but the long s, and the typographic marks.
+    std::vector<char32_t> covered;
+    for (char32_t c = 0xA0; c <= 0x17E; ++c)
+        covered.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x2039, 0x203A})
+        covered.push_back(c);
+    for (char32_t c : covered) {
+        const int glyph = fontGlyphFor(c);
+        ASSERT_GE(glyph, glyphCount) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(fontGlyphCodes[glyph], static_cast<int32_t>(c));
+    }
+    EXPECT_EQ(fontGlyphCount, glyphCount + static_cast<int>(covered.size()));
+
+    for (char32_t c = 32; c < 127; ++c)
+        EXPECT_EQ(fontGlyphFor(c), fontCharMap[c]);
+    for (char32_t c : {0x00, 0x07, 0x09, 0x0A, 0x0D, 0x7F, 0x80, 0x9F, 0x17F, 0x2010, 0x20AC, 0xFEFF, 0xFFFD, 0x1F384,
+                       0x10FFFF})
+        EXPECT_EQ(fontGlyphFor(c), -1) << "U+" << std::hex << static_cast<unsigned>(c);
+
+    // A no-break space is drawn as a space; a soft hyphen takes no room.
+    EXPECT_EQ(fontGlyphs[fontGlyphFor(0xA0)].advance, 4);
+    EXPECT_EQ(fontGlyphs[fontGlyphFor(0xA0)].width, 0);
+    EXPECT_EQ(fontGlyphs[fontGlyphFor(0xAD)].advance, 0);
+    // Accented letters are drawn, and taller than their base letter.
+    EXPECT_GT(fontGlyphs[fontGlyphFor(0xC9)].height, glyphOf('E').height);
+    EXPECT_GT(fontGlyphs[fontGlyphFor(0xE9)].width, 0);
+}
+
+TEST(BitmapFont, Utf8TextLaysOutOneQuadPerCharacter)
+{
+    // "Zoë…": Z, o, e-diaeresis (2 bytes), ellipsis (3 bytes).
+    const std::vector<GlyphQuad> quads = layout("Zo\xC3\xAB\xE2\x80\xA6", 10, 40);
+    ASSERT_EQ(quads.size(), 4u);
+    const FontGlyph& e = fontGlyphs[fontGlyphFor(0xEB)];
+    const int penX = 10 + glyphOf('Z').advance + glyphOf('o').advance;
+    EXPECT_EQ(quads[2].x0, static_cast<float>(penX + e.offsetX));
+    EXPECT_EQ(quads[2].t0, static_cast<float>(e.atlasY) / static_cast<float>(fontAtlasHeight));
+    const FontGlyph& ellipsis = fontGlyphs[fontGlyphFor(0x2026)];
+    EXPECT_EQ(quads[3].x0, static_cast<float>(penX + e.advance + ellipsis.offsetX));
+
+    EXPECT_EQ(textAdvance("Zo\xC3\xAB\xE2\x80\xA6"), penX - 10 + e.advance + ellipsis.advance);
+    EXPECT_EQ(textAdvance("a b"), 2 * glyphOf('a').advance + 4);
+    // A faulty byte is one character the font lacks: a space.
+    EXPECT_EQ(textAdvance("a\xFF"), glyphOf('a').advance + 4);
+    EXPECT_EQ(textAdvance(""), 0);
 }
 
 }

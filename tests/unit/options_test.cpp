@@ -90,6 +90,24 @@ TEST(Options, AcceptedCommandLines)
              o.mode = RunMode::Benchmark;
              o.dataFolder = "there";
          }},
+        {{"--greeting", "greeting.txt"}, [](Options& o) { o.greetingFile = "greeting.txt"; }},
+        {{"--windowed", "--greeting", "ünï.txt", "--no-sound"},
+         [](Options& o) {
+             o.screen = ScreenChoice::Windowed;
+             o.greetingFile = "ünï.txt";
+             o.noSound = true;
+         }},
+        {{"--capture", "out.mp4", "--greeting", "g.txt"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out.mp4";
+             o.greetingFile = "g.txt";
+         }},
+        {{"--greeting", "g.txt", "--benchmark"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.greetingFile = "g.txt";
+         }},
         {{"--help"}, [](Options& o) { o.mode = RunMode::Help; }},
         {{"--version"}, [](Options& o) { o.mode = RunMode::Version; }},
     };
@@ -115,6 +133,7 @@ TEST(Options, AcceptedCommandLines)
         EXPECT_EQ(options.dataFolder, expected.dataFolder);
         EXPECT_EQ(options.noSound, expected.noSound);
         EXPECT_EQ(options.passes, expected.passes);
+        EXPECT_EQ(options.greetingFile, expected.greetingFile);
     }
 }
 
@@ -143,6 +162,8 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--capture", "x", "--stills-only"}, "'--stills-only' needs --stills"},
         {{"--benchmark", "--stills-only"}, "'--stills-only' needs --stills"},
         {{"--data", ""}, "'--data' needs a folder"},
+        {{"--greeting"}, "'--greeting' needs a file"},
+        {{"--greeting", ""}, "'--greeting' needs a file"},
         {{"--capture", "x", "--no-sound"}, "'--no-sound' does not apply here"},
         {{"--benchmark", "--no-sound"}, "'--no-sound' does not apply here"},
         // Control characters are escaped, so the reason stays on one line.

@@ -1,5 +1,5 @@
 // fontgen: rasterises a typeface with FreeType into the show's embedded font tables
-// (character map, glyph metrics, 256 x 256 alpha atlas) and writes them as C++ source.
+// (character map, glyph metrics, code points, 256-wide alpha atlas) and writes them as C++ source.
 //
 // Rerun (needs libfreetype-dev and fonts-kaushanscript: scripts/install-deps.sh --tools):
 //     make -C tools/fontgen
@@ -11,7 +11,12 @@
 //
 // Layout rules the rest of the program relies on: 95 glyphs for codes 32-126 in a fixed
 // order; boxes packed left to right with a 1-pixel gap in rows 26 pixels apart; space
-// advances 4; codes 37, 94, 42, 34 and 126 have empty boxes and advance 7.
+// advances 4; codes 37, 94, 42, 34 and 126 have empty boxes and advance 7. Those come first
+// and are placed exactly as they were before the font grew, so the atlas's top 130 rows and
+// the first 95 metric rows never change. After them, from row 130, the glyphs for European
+// names: Latin-1 Supplement, Latin Extended-A, typographic quotes, dashes and the ellipsis, in
+// ascending code point order, each row as tall as its tallest box plus a blank row. A code point the
+// typeface lacks is left out and listed on the output.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -26,12 +31,16 @@
 namespace {
 
 constexpr int atlasWidth = 256;
-constexpr int atlasHeight = 256;
+constexpr int minAtlasHeight = 256;
+constexpr int maxAtlasHeight = 1024;
 constexpr int rowPitch = 26;  // also the line height
-constexpr int usedRows = 126; // rows of the atlas the show's data is meant to fill
-constexpr int glyphCount = 95;
+constexpr int usedRows = 126; // rows the ASCII glyphs are meant to fill
+constexpr int asciiGlyphCount = 95;
+constexpr int extraTop = 5 * rowPitch; // first row of the glyphs beyond ASCII
 constexpr int spaceAdvance = 4;
 constexpr int emptyGlyphAdvance = 7;
+constexpr int noBreakSpace = 0xA0;  // drawn as a space
+constexpr int softHyphen = 0xAD;    // invisible unless a line breaks there, which ours never do
 
 const int punctuationOrder[32] = {33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 45, 95, 61, 43, 92, 124,
                                   91, 123, 93, 125, 59, 58, 34, 39, 44, 60, 46, 62, 47, 63, 96, 126};
@@ -49,6 +58,16 @@ std::vector<int> glyphOrder() {
     for (int c = 'a'; c <= 'z'; ++c) codes.push_back(c);
     for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
     codes.insert(codes.end(), std::begin(punctuationOrder), std::end(punctuationOrder));
+    return codes;
+}
+
+// Code points beyond ASCII, ascending: what names in European languages and their punctuation need.
+std::vector<int> extraCodes() {
+    std::vector<int> codes;
+    for (int c = 0xA0; c <= 0x17F; ++c) codes.push_back(c); // Latin-1 Supplement, Latin Extended-A
+    // En and em dash; single and double quotes, low and high; ellipsis; single guillemets.
+    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x2039, 0x203A})
+        codes.push_back(c);
     return codes;
 }
 
@@ -87,20 +106,25 @@ bool rasterise(FT_Face face, Glyph& glyph) {
     return true;
 }
 
-// Places the boxes row by row; fails when a glyph is taller than a row or the atlas is full.
-bool pack(std::vector<Glyph>& glyphs, int& rowsUsed) {
-    int x = 0, y = 0;
-    for (Glyph& g : glyphs) {
+// Places glyphs [first, last) row by row from row `top`. With a pitch, rows start that far
+// apart and no box may be taller than pitch - 1; with pitch 0, each row is as tall as its
+// tallest box plus one blank row. Fails when a box does not fit.
+bool pack(std::vector<Glyph>& glyphs, size_t first, size_t last, int top, int pitch, int& rowsUsed) {
+    int x = 0, y = top, rowHeight = 0;
+    for (size_t i = first; i < last; ++i) {
+        Glyph& g = glyphs[i];
         // A blank row under every box keeps linear filtering from reading the row below.
-        if (g.height > rowPitch - 1 || g.width > atlasWidth) {
+        if ((pitch > 0 && g.height > pitch - 1) || g.width > atlasWidth) {
             std::fprintf(stderr, "fontgen: glyph %d is %d x %d, larger than a row\n", g.code, g.width, g.height);
             return false;
         }
         if (x + g.width > atlasWidth) {
             x = 0;
-            y += rowPitch;
+            y += pitch > 0 ? pitch : rowHeight + 1;
+            rowHeight = 0;
         }
-        if (y + g.height > atlasHeight) {
+        rowHeight = std::max(rowHeight, g.height);
+        if (y + g.height > maxAtlasHeight) {
             std::fprintf(stderr, "fontgen: the glyphs do not fit the atlas\n");
             return false;
         }
@@ -131,8 +155,19 @@ std::string copyrightNotice(FT_Face face) {
     return "(no copyright notice in the font file)";
 }
 
+// A glyph's name in a comment, kept to ASCII so the source reads the same everywhere.
+std::string glyphName(int code) {
+    if (code == ' ') return "space";
+    if (code == '\\') return "backslash";
+    if (code < 128) return std::string(1, static_cast<char>(code));
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", code);
+    return name;
+}
+
 bool writeSource(const char* path, const char* fontName, const std::string& copyright, double pixelSize,
-                 const std::vector<Glyph>& glyphs, const std::vector<unsigned char>& atlas, int rowsUsed) {
+                 const std::vector<Glyph>& glyphs, const std::vector<unsigned char>& atlas, int atlasHeight,
+                 int rowsUsed) {
     FILE* out = std::fopen(path, "w");
     if (!out) return false;
     std::fprintf(out,
@@ -145,26 +180,33 @@ bool writeSource(const char* path, const char* fontName, const std::string& copy
 
     int charMap[128];
     std::fill(std::begin(charMap), std::end(charMap), -1);
-    for (size_t i = 0; i < glyphs.size(); ++i) charMap[glyphs[i].code] = static_cast<int>(i);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i].code < 128) charMap[glyphs[i].code] = static_cast<int>(i);
     std::fprintf(out, "const int32_t fontCharMap[128] = {");
     for (int c = 0; c < 128; ++c) std::fprintf(out, "%s%d,", c % 16 == 0 ? "\n    " : " ", charMap[c]);
     std::fprintf(out, "\n};\n\n");
 
+    std::fprintf(out, "const int32_t fontGlyphCount = %zu;\n\n", glyphs.size());
     std::fprintf(out, "// atlasX, atlasY, offsetX, offsetY, width, height, advance\n");
-    std::fprintf(out, "const FontGlyph fontGlyphs[95] = {\n");
+    std::fprintf(out, "const FontGlyph fontGlyphs[%zu] = {\n", glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
-        const std::string name = g.code == '\\' ? "backslash" : std::string(1, static_cast<char>(g.code));
         std::fprintf(out, "    {%d, %d, %d, %d, %d, %d, %d}, // %zu: %s\n", g.atlasX, g.atlasY, g.offsetX, g.offsetY,
-                     g.width, g.height, g.advance, i, g.code == ' ' ? "space" : name.c_str());
+                     g.width, g.height, g.advance, i, glyphName(g.code).c_str());
     }
     std::fprintf(out, "};\n\n");
+
+    std::fprintf(out, "const int32_t fontGlyphCodes[%zu] = {", glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        std::fprintf(out, "%s%d,", i % 12 == 0 ? "\n    " : " ", glyphs[i].code);
+    std::fprintf(out, "\n};\n\n");
+
     std::fprintf(out, "const int32_t fontAtlasWidth = %d;\n", atlasWidth);
     std::fprintf(out, "const int32_t fontAtlasHeight = %d;\n", atlasHeight);
     std::fprintf(out, "const int32_t fontLineHeight = %d;\n\n", rowPitch);
 
     // Only the used rows are listed; the rest of the array is zero.
-    std::fprintf(out, "const unsigned char fontAtlas[65536] = {");
+    std::fprintf(out, "const unsigned char fontAtlas[%d] = {", atlasWidth * atlasHeight);
     const int listed = rowsUsed * atlasWidth;
     for (int i = 0; i < listed; ++i) std::fprintf(out, "%s%d,", i % 32 == 0 ? "\n    " : " ", atlas[static_cast<size_t>(i)]);
     std::fprintf(out, "\n};\n");
@@ -206,12 +248,35 @@ int main(int argc, char** argv) {
         }
         glyphs.push_back(std::move(g));
     }
-    if (glyphs.size() != glyphCount) return 1;
+    if (glyphs.size() != asciiGlyphCount) return 1;
+
+    std::string missing;
+    for (int code : extraCodes()) {
+        Glyph g;
+        g.code = code;
+        if (code == noBreakSpace) {
+            g.advance = spaceAdvance;
+        } else if (code == softHyphen) {
+            g.advance = 0;
+        } else if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) {
+            char name[16];
+            std::snprintf(name, sizeof name, " U+%04X", code);
+            missing += name;
+            continue;
+        } else if (!rasterise(face, g)) {
+            std::fprintf(stderr, "fontgen: cannot render code point U+%04X\n", code);
+            return 1;
+        }
+        glyphs.push_back(std::move(g));
+    }
 
     int rowsUsed = 0;
-    if (!pack(glyphs, rowsUsed)) return 1;
+    if (!pack(glyphs, 0, asciiGlyphCount, 0, rowPitch, rowsUsed)) return 1;
     if (rowsUsed > usedRows)
         std::fprintf(stderr, "fontgen: warning: %d atlas rows used, more than %d\n", rowsUsed, usedRows);
+    if (!pack(glyphs, asciiGlyphCount, glyphs.size(), extraTop, 0, rowsUsed)) return 1;
+    int atlasHeight = minAtlasHeight;
+    while (atlasHeight < rowsUsed) atlasHeight *= 2;
 
     std::vector<unsigned char> atlas(static_cast<size_t>(atlasWidth * atlasHeight), 0);
     for (const Glyph& g : glyphs)
@@ -220,15 +285,17 @@ int main(int argc, char** argv) {
                         &atlas[static_cast<size_t>((g.atlasY + y) * atlasWidth + g.atlasX)]);
 
     const std::string fontName = std::string(face->family_name) + " " + face->style_name;
-    if (!writeSource(argv[3], fontName.c_str(), copyrightNotice(face), pixelSize, glyphs, atlas, rowsUsed)) {
+    if (!writeSource(argv[3], fontName.c_str(), copyrightNotice(face), pixelSize, glyphs, atlas, atlasHeight,
+                     rowsUsed)) {
         std::fprintf(stderr, "fontgen: cannot write %s\n", argv[3]);
         return 1;
     }
     int maxHeight = 0, totalAdvance = 0;
     for (const Glyph& g : glyphs) maxHeight = std::max(maxHeight, g.height);
     for (int i = 11; i <= 36; ++i) totalAdvance += glyphs[static_cast<size_t>(i)].advance;
-    std::printf("%s at %g px: %d atlas rows used, tallest glyph %d, mean lowercase advance %.1f\n",
-                fontName.c_str(), pixelSize, rowsUsed, maxHeight, totalAdvance / 26.0);
+    std::printf("%s at %g px: %zu glyphs, %d of %d atlas rows used, tallest glyph %d, mean lowercase advance %.1f\n",
+                fontName.c_str(), pixelSize, glyphs.size(), rowsUsed, atlasHeight, maxHeight, totalAdvance / 26.0);
+    if (!missing.empty()) std::printf("not in the typeface, left out:%s\n", missing.c_str());
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;
