@@ -57,6 +57,28 @@ TEST(Options, CaptureSettingsAreKept)
     EXPECT_TRUE(options.stillsOnly);
 }
 
+TEST(Options, FrameSizeIsKept)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{"--capture", "out"}, 0, 0},
+        {{"--capture", "out", "--size", "1920x1080"}, 1920, 1080},
+        {{"--benchmark", "--size", "3840x2160"}, 3840, 2160},
+        {{"--capture", "out", "--size", "320x240"}, 320, 240},
+        {{"--capture", "out", "--size", "7680x4320"}, 7680, 4320},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.frameWidth, c.width);
+        EXPECT_EQ(options.frameHeight, c.height);
+    }
+}
+
 TEST(Options, DataFolderAndSilenceAreKept)
 {
     struct Case {
@@ -131,6 +153,22 @@ TEST(Options, RefusedArgumentsSayWhy)
         // Control characters are escaped, so the reason stays on one line.
         {{"-\n"}, "unknown option '-\\x0A'"},
         {{"--capture", "x", "--fps", "6\t0"}, "bad frame rate '6\\x090'"},
+        {{"--capture", "x", "--size"}, "'--size' needs a size"},
+        {{"--capture", "x", "--size", "1921x1080"}, "bad size '1921x1080' (width and height must be even)"},
+        {{"--capture", "x", "--size", "1920x1081"}, "bad size '1920x1081' (width and height must be even)"},
+        {{"--capture", "x", "--size", "318x240"}, "bad size '318x240' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "320x238"}, "bad size '320x238' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "7682x4320"}, "bad size '7682x4320' (from 320x240 to 7680x4320)"},
+        {{"--benchmark", "--size", "7680x4322"}, "bad size '7680x4322' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "99999999999x2"}, "bad size '99999999999x2' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920"}, "bad size '1920' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920x"}, "bad size '1920x' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "x1080"}, "bad size 'x1080' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920x1080x2"}, "bad size '1920x1080x2' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920*1080"}, "bad size '1920*1080' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "-640x480"}, "bad size '-640x480' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920 x1080"}, "bad size '1920 x1080' (use e.g. 1920x1080)"},
+        {{"--size", "1920x1080"}, "'--size' does not apply here"},
     };
     for (const Case& c : cases) {
         Options options;
