@@ -41,6 +41,19 @@ for number in ${stills//,/ }; do
     matches "$name" "$workdir/wide_$name"
 done
 
+# A video at the size: the encoder gets the frames whole and upright (frame 299, 4983 ms, the
+# logo over black just before the sheet, against a still of the same frame: a flipped
+# picture gives 13.5 dB).
+"$pellum" --capture "$workdir/wide.mp4" --size 1920x1080 --frames 300 2>"$workdir/stderr" || fail "video at 1920x1080 failed"
+"$pellum" --capture "$workdir/still" --size 1920x1080 --stills 299 --stills-only --frames 300 2>"$workdir/stderr" \
+    || fail "still at 1920x1080 failed"
+video=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height,nb_frames -of csv=p=0 "$workdir/wide.mp4")
+[[ "$video" == 1920,1080,300 ]] || fail "the video is $video (width, height, frames)"
+ffmpeg -v error -i "$workdir/wide.mp4" -vf "select=eq(n\,299)" -frames:v 1 -y "$workdir/video_299.png"
+psnr=$(compare -metric PSNR "$workdir/still/frame_000299.png" "$workdir/video_299.png" null: 2>&1 || true)
+awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 30) }' || fail "the video's last frame: $psnr dB against the still"
+echo "video at 1920x1080: 300 frames, the last at $psnr dB against the still"
+
 # Refused before anything is drawn: one line and the usage, exit 2.
 for size in 1921x1080 1920x1079 318x240 7682x4320 7680x4322 1920 x 1920x1080x2 abc; do
     set +e
