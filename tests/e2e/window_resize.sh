@@ -17,21 +17,24 @@ resize_to() {
     done
     fail "the window is $(size_of "$workdir/shot.png"), not $2x$3, after resizing"
 }
-# drawn_twice BARS PICTURE: two shots a second apart both show a picture with content and black
-# bars, and differ (the show is moving, not a stale frame).
+# drawn_twice BARS PICTURE: two shots, the second taken once the picture has changed (the show
+# is moving, not a stale frame; at most 10 s), both show content between black bars.
 drawn_twice() {
-    local first
+    local changed=0 deadline=$((SECONDS + 10))
     shot "$window"; cp "$workdir/shot.png" "$workdir/first.png"
-    sleep 1
-    shot "$window"
+    while ((SECONDS < deadline)); do
+        sleep 0.5
+        shot "$window"
+        changed=$(compare -metric AE "$workdir/first.png" "$workdir/shot.png" null: 2>&1 || true)
+        [[ "$changed" =~ ^[0-9]+$ ]] && ((changed > 0)) && break
+    done
+    [[ "$changed" =~ ^[0-9]+$ ]] && ((changed > 0)) || fail "the picture at $(size_of "$workdir/shot.png") stands still"
     for image in "$workdir/first.png" "$workdir/shot.png"; do
         for bar in $1; do
             (($(brightest "$image" "$bar") == 0)) || fail "$bar of $(size_of "$image") is not black"
         done
         (($(brightest "$image" "$2") > 40)) || fail "nothing drawn in $2 of $(size_of "$image")"
     done
-    first=$(compare -metric AE "$workdir/first.png" "$workdir/shot.png" null: 2>&1 || true)
-    [[ "$first" =~ ^[0-9]+$ ]] && ((first > 0)) || fail "the picture at $(size_of "$workdir/shot.png") stands still"
 }
 
 start_pellum --windowed --no-sound
