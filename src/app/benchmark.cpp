@@ -52,7 +52,7 @@ std::string passesJson(size_t frames)
 
 }
 
-int runBenchmark(int64_t maxFrames, bool json, bool passes)
+int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
 {
     PassClock::enable(passes);
     // Resident memory when the show's clock first reaches 15 s and 90 s: a run that keeps
@@ -64,7 +64,11 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes)
         if (residentAt90 == 0 && frame.positionMs >= 90000)
             residentAt90 = Process::residentKiB();
         return true;
-    });
+    }, FrameFilter(), size);
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "pellum: %s\n", run.error.c_str());
+        return 1;
+    }
     if (run.frameSeconds.empty()) {
         std::fprintf(stderr, "pellum: no frame was drawn\n");
         return 1;
@@ -81,6 +85,7 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes)
     const long peakKiB = Process::peakResidentKiB();
 
     std::printf("frames:              %zu%s\n", sorted.size(), run.interrupted ? " (interrupted)" : "");
+    std::printf("frame size:          %dx%d\n", size.width, size.height);
     std::printf("time to first frame: %.3f s\n", run.firstFrameAfterStart);
     std::printf("frame time:          median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", median, p95,
                 worst);
@@ -92,10 +97,10 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes)
     if (passes)
         printPassTable(sorted.size());
     if (json)
-        std::printf("{\"frames\":%zu,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
+        std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
                     "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld,"
                     "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld%s}\n",
-                    sorted.size(), run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
+                    sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
                     residentAt90, passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

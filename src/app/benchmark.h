@@ -2,8 +2,11 @@
 // second and vsync off, and the figures that compare machines.
 #pragma once
 
+#include "app/stepped_run.h"
+
 #include <cstdint>
 
-// Needs Demo::init with offline music and vsync off. Prints readable lines, and a JSON line when
-// asked; with `passes` also the mean time of each drawing pass. Returns the process exit code.
-int runBenchmark(int64_t maxFrames, bool json, bool passes);
+// Needs Demo::init with offline music and vsync off. Draws each frame at `size`. Prints
+// readable lines, and a JSON line when asked; with `passes` also the mean time of each drawing
+// pass. Returns the process exit code.
+int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size = FrameSize());

@@ -7,7 +7,6 @@
 #include "app/stepped_run.h"
 #include "audio/music_stream.h"
 #include "audio/wav_file.h"
-#include "effects/show_constants.h"
 #include "gpu/frame_readback.h"
 #include "platform/process.h"
 
@@ -37,9 +36,9 @@ bool hasVideoExtension(const std::string& path)
     return extension == ".mp4" || extension == ".mkv";
 }
 
-std::string frameSizeText()
+std::string frameSizeText(const FrameSize& size)
 {
-    return std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 std::string rateText(const FrameRate& rate)
@@ -107,7 +106,7 @@ int captureVideo(const CaptureSettings& settings)
     ChildProcess encoder;
     // Frames arrive as the GL keeps them (BGRA, bottom row first): the encoder flips them.
     if (!encoder.start({encoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                        "-pix_fmt", "bgra", "-s", frameSizeText(), "-framerate", rateText(settings.rate), "-i",
+                        "-pix_fmt", "bgra", "-s", frameSizeText(settings.size), "-framerate", rateText(settings.rate), "-i",
                         "pipe:0", "-an", "-vf", "vflip", "-c:v", "libx264", "-preset", x264Preset, "-crf",
                         x264Quality, "-pix_fmt", "yuv420p", videoPath})) {
         std::fprintf(stderr, "pellum: cannot start %s\n", encoderProgram);
@@ -116,7 +115,7 @@ int captureVideo(const CaptureSettings& settings)
 
     Progress progress(framesToCapture(settings));
     FrameReadbackRing readback;
-    readback.create(windowWidth, windowHeight, readbackDepth);
+    readback.create(settings.size.width, settings.size.height, readbackDepth);
     FrameWriter writer(encoder, writerSlots);
     std::vector<unsigned char> frame;
     bool encoderFailed = false;
@@ -127,7 +126,8 @@ int captureVideo(const CaptureSettings& settings)
         progress.update(f.index + 1);
         return !encoderFailed && !readback.failed();
     };
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame);
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame, FrameFilter(),
+                                          settings.size);
     while (!encoderFailed && readback.pop(frame))
         encoderFailed = !writer.write(frame);
     const bool readbackFailed = readback.failed();
@@ -147,6 +147,10 @@ int captureVideo(const CaptureSettings& settings)
     std::error_code ignored;
     fs::remove(videoPath, ignored);
     fs::remove(musicPath, ignored);
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "pellum: %s\n", run.error.c_str());
+        return 1;
+    }
     if (readbackFailed) {
         std::fprintf(stderr, "pellum: %s: a frame could not be read back from the GL\n", settings.output.c_str());
         return 1;
@@ -173,7 +177,7 @@ int captureFolder(const CaptureSettings& settings)
             return true;
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(f.index));
-        readFrame(windowWidth, windowHeight, frame);
+        readFrame(settings.size.width, settings.size.height, frame);
         const std::string path = (folder / name).string();
         if (!writePngFile(path.c_str(), frame))
             failedFile = path;
@@ -185,8 +189,12 @@ int captureFolder(const CaptureSettings& settings)
             return std::find(settings.stills.begin(), settings.stills.end(), index) != settings.stills.end();
         };
     }
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame, draws);
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame, draws, settings.size);
     progress.finish();
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "pellum: %s\n", run.error.c_str());
+        return 1;
+    }
     const std::string musicPath = (folder / "music.wav").string();
     if (failedFile.empty() && !writeWavFile(musicPath.c_str(), music, MusicStream::mixRate, 2))
         failedFile = musicPath;

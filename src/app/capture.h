@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/frame_rate.h"
+#include "app/stepped_run.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct CaptureSettings {
     int64_t maxFrames = INT64_MAX;   // stop earlier than the end of the show
     std::vector<int64_t> stills;     // folder output: only these frame numbers (empty: all)
     bool stillsOnly = false;         // draw only the stills; step over the other frames
+    FrameSize size;                  // of every frame, pixels
 };
 
 // What can be known before a frame is drawn: a usable output place, and ffmpeg for a video.

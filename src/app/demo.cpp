@@ -5,7 +5,7 @@
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
-#include "effects/show_constants.h"
+#include "effects/frame_layout.h"
 #include "gpu/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/log.h"
@@ -67,7 +67,7 @@ namespace Demo {
 bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error)
 {
     std::string why;
-    if (!GLWindow::create(windowWidth, windowHeight, wantsFullScreen(screen), &why)) {
+    if (!GLWindow::create(showWidth, showHeight, wantsFullScreen(screen), &why)) {
         *error = "no OpenGL window could be opened: " + why;
         return false;
     }
@@ -96,6 +96,9 @@ void run()
         GLWindow::pumpMessage();
         LevelMeter::update();
         reportLostDevice(&lostDeviceReported);
+        int width = 0, height = 0;
+        GLWindow::drawableSize(&width, &height);
+        setFrameLayout(fitFrameLayout(width, height));
         if (!Timeline::frame())
             break;   // the show is over: this frame is not presented
         GLWindow::swapBuffers();

@@ -49,8 +49,11 @@ bool chooseTexts(const Options& options, std::string* error)
 // Captures and benchmarks draw in a window with no question asked, and need no sound card.
 int runStepped(const Options& options)
 {
+    FrameSize size;
+    if (options.frameWidth > 0)
+        size = FrameSize{options.frameWidth, options.frameHeight};
     CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills,
-                            options.stillsOnly};
+                            options.stillsOnly, size};
     std::string error, dataFolder;
     if (!chooseTexts(options, &error))
         return startFailed(error);
@@ -67,7 +70,7 @@ int runStepped(const Options& options)
     }
     GLWindow::setVsync(false);
     const int result = options.mode == RunMode::Capture ? runCapture(capture)
-                                                        : runBenchmark(options.maxFrames, options.json, options.passes);
+                                                        : runBenchmark(options.maxFrames, options.json, options.passes, size);
     Demo::shutdown();
     return result;
 }

@@ -37,6 +37,21 @@ bool parseFrameList(const char* text, std::vector<int64_t>* frames)
     return !frames->empty();
 }
 
+// "WxH" with two decimal numbers and nothing else.
+bool parseSize(const char* text, int* width, int* height)
+{
+    int64_t w = 0, h = 0;
+    const char* cross = text ? std::strchr(text, 'x') : nullptr;
+    if (cross == nullptr || cross - text > 5)
+        return false;
+    const std::string across(text, cross);
+    if (!parseCount(across.c_str(), &w) || std::strlen(cross + 1) > 5 || !parseCount(cross + 1, &h))
+        return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
 // An argument quoted in a message, with control characters as \xNN, so the message stays one line.
 std::string quoted(const char* text)
 {
@@ -66,7 +81,7 @@ const OptionUse optionUses[] = {
     {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
     {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
     {"--no-sound", RunMode::Show, false},   {"--stills-only", RunMode::Capture, false},
-    {"--passes", RunMode::Benchmark, false},
+    {"--passes", RunMode::Benchmark, false}, {"--size", RunMode::Capture, true},
 };
 
 }
@@ -127,6 +142,23 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
                 *error = "bad frame list " + quoted(argv[i]) + " (use e.g. 150,450)";
                 return false;
             }
+        } else if (argument == "--size") {
+            if (!needsValue("a size"))
+                return false;
+            int& w = options->frameWidth;
+            int& h = options->frameHeight;
+            if (!parseSize(argv[++i], &w, &h)) {
+                *error = "bad size " + quoted(argv[i]) + " (use e.g. 1920x1080)";
+                return false;
+            }
+            if (w < minFrameWidth || h < minFrameHeight || w > maxFrameWidth || h > maxFrameHeight) {
+                *error = "bad size " + quoted(argv[i]) + " (from 320x240 to 7680x4320)";
+                return false;
+            }
+            if (w % 2 != 0 || h % 2 != 0) {
+                *error = "bad size " + quoted(argv[i]) + " (width and height must be even)";
+                return false;
+            }
         } else if (argument == "--stills-only") {
             options->stillsOnly = true;
         } else if (argument == "--json") {
@@ -185,9 +217,9 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
 const char* usageText()
 {
     return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--greeting FILE] [--data DIR]\n"
-           "       pellum --capture OUT [--fps RATE] [--frames N] [--stills N,N,... [--stills-only]]\n"
+           "       pellum --capture OUT [--fps RATE] [--frames N] [--size WxH] [--stills N,N,... [--stills-only]]\n"
            "                            [--greeting FILE] [--data DIR]\n"
-           "       pellum --benchmark [--frames N] [--json] [--passes] [--greeting FILE] [--data DIR]\n"
+           "       pellum --benchmark [--frames N] [--size WxH] [--json] [--passes] [--greeting FILE] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
            "  --no-sound         play without a sound device: silent, on a real-time clock\n"
@@ -199,6 +231,8 @@ const char* usageText()
            "                     of PNG frames with music.wav; no sound device is used\n"
            "  --fps RATE         frames per second of a capture, e.g. 60 (default) or 60000/1001\n"
            "  --frames N         stop a capture or benchmark after N frames\n"
+           "  --size WxH         draw a capture or benchmark at W x H pixels (even, 320x240 to 7680x4320),\n"
+           "                     the 4:3 picture centred with black bars; default 1024x768\n"
            "  --stills N,N,...   folder capture: write only these frame numbers (counted from 0)\n"
            "  --stills-only      draw only those frames; the clock and music step over the rest\n"
            "  --benchmark        draw the show as fast as possible at a stepped 60 fps and report times\n"

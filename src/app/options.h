@@ -24,7 +24,13 @@ struct Options {
     bool noSound = false;                 // a live show with no sound device, on a real-time clock
     bool passes = false;                  // benchmark: time each pass (slows the frames)
     std::string greetingFile;             // --greeting FILE: the sender's texts; empty: the show's own
+    int frameWidth = 0;                   // --size of a capture or benchmark, pixels; 0: the
+    int frameHeight = 0;                  // show's own 1024 × 768
 };
+
+// The sizes --size accepts: even (video encoders need it), from 320 × 240 to 7680 × 4320.
+constexpr int minFrameWidth = 320, minFrameHeight = 240;
+constexpr int maxFrameWidth = 7680, maxFrameHeight = 4320;
 
 // False with a one-line reason in `error` when the arguments cannot be used.
 bool parseOptions(int argc, const char* const* argv, Options* options, std::string* error);

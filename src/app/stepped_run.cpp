@@ -5,7 +5,9 @@
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
+#include "effects/frame_layout.h"
 #include "gpu/pass_clock.h"
+#include "gpu/render_target.h"
 #include "platform/gl_window.h"
 #include "platform/process.h"
 
@@ -39,9 +41,18 @@ int64_t steppedFrameCount(const FrameRate& rate)
 }
 
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
-                          const FrameSink& sink, const FrameFilter& draws)
+                          const FrameSink& sink, const FrameFilter& draws, FrameSize size)
 {
     SteppedRun run;
+    int windowWidth = 0, windowHeight = 0;
+    GLWindow::drawableSize(&windowWidth, &windowHeight);
+    // No depth buffer: the passes drawn into the frame test no depth.
+    RenderTarget offscreen;
+    const bool inWindow = windowWidth == size.width && windowHeight == size.height;
+    if (!inWindow && !offscreen.create(size.width, size.height, RenderTarget::Mipmaps::None,
+                                       RenderTarget::Depth::None, &run.error))
+        return run;
+    setFrameLayout(fitFrameLayout(size.width, size.height));
     Demo::startMusic();
     for (int64_t index = 0; index < maxFrames; ++index) {
         if (!GLWindow::isRunning()) {
@@ -60,10 +71,18 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
             ++run.frames;
             continue;
         }
-        if (!Timeline::frame())
+        if (!inWindow)
+            offscreen.beginDrawing();
+        const bool drawn = Timeline::frame();
+        bool goOn = false;
+        if (drawn) {
+            PassClock::begin(PassClock::Pass::Present);
+            goOn = sink(frame);
+        }
+        if (!inWindow)
+            offscreen.endDrawing();
+        if (!drawn)
             break;
-        PassClock::begin(PassClock::Pass::Present);
-        const bool goOn = sink(frame);
         GLWindow::swapBuffers();
         PassClock::endFrame();
         run.frameSeconds.push_back(secondsSince(frameStart));
@@ -74,5 +93,6 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
     }
     finishMusicSpan(rate, run.frames, pcm);
     MusicStream::stop();
+    setFrameLayout(FrameLayout());
     return run;
 }

@@ -7,7 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+// The pixel size a stepped run draws at. The window's own size draws into the window; any
+// other size draws into an off-screen target of that size, so that no display limits it.
+struct FrameSize {
+    int width = 1024;
+    int height = 768;
+};
 
 struct SteppedFrame {
     int64_t index;
@@ -19,9 +27,11 @@ struct SteppedRun {
     std::vector<double> frameSeconds;    // wall time of each frame, presentation included
     double firstFrameAfterStart = 0.0;   // seconds from process start to the first presented frame
     bool interrupted = false;            // the user quit (Escape, window closed, Ctrl+C)
+    std::string error;                   // why nothing could be drawn at the size; empty when it could
 };
 
-// Called with each frame still in the back buffer; false stops the run after that frame.
+// Called with each frame still in the framebuffer drawn into (the window's back buffer or the
+// off-screen target), which glReadPixels reads; false stops the run after that frame.
 using FrameSink = std::function<bool(const SteppedFrame&)>;
 // Whether a frame is drawn; the others are stepped over (clock and music only). Empty: all.
 using FrameFilter = std::function<bool(int64_t index)>;
@@ -31,6 +41,8 @@ int64_t steppedFrameCount(const FrameRate& rate);
 
 // Plays the music offline from its start and draws up to maxFrames frames. The music heard up
 // to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz).
-// Needs Demo::init with offline music.
+// Needs Demo::init with offline music. When the GL cannot draw at `size`, nothing is drawn and
+// `error` says why.
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
-                          const FrameSink& sink, const FrameFilter& draws = FrameFilter());
+                          const FrameSink& sink, const FrameFilter& draws = FrameFilter(),
+                          FrameSize size = FrameSize());

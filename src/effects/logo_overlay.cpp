@@ -1,7 +1,7 @@
-// Logo overlay: a 1024 × 512 band over the middle of the 1024 × 768 window.
+// Logo overlay: a 1024 × 512 band over the middle of the 1024 × 768 picture, in show units.
 #include "effects/logo_overlay.h"
 
-#include "effects/show_constants.h"
+#include "effects/frame_layout.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
@@ -21,17 +21,17 @@ void drawLogoOverlay(float elapsed, float duration, int mode)
     else if (mode == FadeOut)
         colour[3] = 1.0f - fraction;
 
-    glViewport(0, 0, windowWidth, windowHeight);
+    usePictureViewport();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     logoTextures[0].bind(0);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    usePassProgram(passPrograms.modulate, orthoMatrix(0.0, windowWidth, windowHeight, 0.0, -1.0, 1.0), colour);
+    usePassProgram(passPrograms.modulate, orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0), colour);
 
     // Texture row 0, the image's first row, lands at the top of the band.
-    const float right = static_cast<float>(windowWidth);
+    const float right = static_cast<float>(showWidth);
     const TexturedVertex corners[4] = {
         {0.0f, 128.0f, 0.0f, 0.0f, 0.0f},
         {0.0f, 640.0f, 0.0f, 0.0f, 1.0f},

@@ -3,10 +3,10 @@
 // them by the sheet program.
 #include "effects/sheet_composite.h"
 
+#include "effects/frame_layout.h"
 #include "effects/glow_chain.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_motion.h"
-#include "effects/show_constants.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
@@ -58,7 +58,7 @@ void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, floa
     // The eye is on the negative z side, so the sheet's u runs left to right on screen.
     const double eye[3] = {0.0, 0.0, -4.125}, centre[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 1.0, 0.0};
     const Mat4 mvp = multiply(perspectiveMatrix(40.0, 1.3333334f, 0.5, 1024.0), lookAtMatrix(eye, centre, up));
-    glViewport(0, 0, windowWidth, windowHeight);
+    usePictureViewport();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     // Where the sheet folds over itself, the part turned away from the viewer is not drawn.

@@ -1,9 +1,7 @@
-// The show's fixed facts that more than one module needs: the window's size and the times
-// of the running order. Every other constant belongs to the one pass that uses it.
+// The show's fixed facts that more than one module needs: the times of the running order
+// (the picture's size is in frame_layout.h). Every other constant belongs to the one pass
+// that uses it.
 #pragma once
-
-constexpr int windowWidth = 1024;    // pixels, always the drawable's size
-constexpr int windowHeight = 768;    // pixels
 
 constexpr float sheetStart = 5.0f;         // seconds of music: the sheet replaces the logo band
 constexpr float logoFadeDuration = 5.0f;   // seconds: the band fades in until sheetStart, then out

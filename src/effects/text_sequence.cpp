@@ -1,7 +1,7 @@
 // Text sequence: two texts per slot, the outgoing one fading out as the incoming one fades in.
 #include "effects/text_sequence.h"
 
-#include "effects/show_constants.h"
+#include "effects/frame_layout.h"
 #include "effects/show_greeting.h"
 #include "effects/text_slots.h"
 #include "gpu/bitmap_font.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float textScale = 2.0f;   // one text unit is two window pixels
+constexpr float textScale = 2.0f;   // one text unit is two show units
 
 const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
 
@@ -44,8 +44,8 @@ void drawTextSequence(float time, float startTime)
     TextSlot slot;
     if (!chooseTextSlot(time - startTime, &slot))
         return;
-    glViewport(0, 0, windowWidth, windowHeight);
-    Mat4 projection = orthoMatrix(0.0, windowWidth, windowHeight, 0.0, -1.0, 1.0);
+    usePictureViewport();
+    Mat4 projection = orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0);
     scale(projection, textScale, textScale, textScale);
     drawNumberedText(projection, slot.outgoing, 1.0f - slot.t);
     drawNumberedText(projection, slot.incoming, slot.t);

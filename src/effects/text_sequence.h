@@ -6,7 +6,7 @@
 
 extern const char* const titleText;
 extern const char* const textLines[9];
-// Pen start x and first baseline y of the title and each line, in text units (2 window pixels).
+// Pen start x and first baseline y of the title and each line, in text units (2 show units).
 extern const Vec2 textPositions[10];
 
 // Draws the texts due at time − startTime seconds.

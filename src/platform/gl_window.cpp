@@ -1,5 +1,6 @@
 // GLWindow: the SDL2 window, its compatibility-profile GL context and the extra contexts that
-// share objects with it; the full-screen switch with its fallback, GLEW, the one-event pump.
+// share objects with it; the full-screen switch with its fallback, the desktop full-screen
+// toggle, GLEW, the one-event pump.
 #include "platform/gl_window.h"
 
 #include "platform/log.h"
@@ -28,6 +29,8 @@ struct {
     bool quit = false;
     bool videoStarted = false;
     int sharedContexts = 0;         // made by createSharedContext and not yet deleted
+    int windowedWidth = 0;          // the window's size before desktop full screen
+    int windowedHeight = 0;
 } state;
 
 bool startVideo()
@@ -143,6 +146,42 @@ bool openFullScreen()
     return false;
 }
 
+// The window's size: as asked when it fits the usable area of the first display, else the
+// largest of the same shape that does.
+void windowedSize(int* width, int* height)
+{
+    *width = state.width;
+    *height = state.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        GLWindow::fitWithin(state.width, state.height, usable.w, usable.h, width, height);
+}
+
+// Desktop full screen keeps the display's mode: the window takes the whole screen instead.
+void toggleDesktopFullScreen()
+{
+    if (!state.window || state.fullScreenActive)
+        return;
+    const bool on = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!on)
+        SDL_GetWindowSize(state.window, &state.windowedWidth, &state.windowedHeight);
+    if (SDL_SetWindowFullscreen(state.window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::info("Unable to toggle fullscreen: %s", SDL_GetError());
+        return;
+    }
+    // Without a window manager nothing gives the window its size back.
+    if (on && state.windowedWidth > 0)
+        SDL_SetWindowSize(state.window, state.windowedWidth, state.windowedHeight);
+}
+
+bool isFullScreenKey(const SDL_KeyboardEvent& key)
+{
+    if (key.repeat)
+        return false;
+    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    return altEnter || key.keysym.sym == SDLK_F11;
+}
+
 // The entry points the program calls must be there even when GLEW could not reach GLX.
 bool entryPointsLoaded()
 {
@@ -196,10 +235,13 @@ bool create(int width, int height, bool fullScreen, std::string* why)
     if (fullScreen && !openFullScreen())
         Log::info("Unable to set fullscreen, falling back to windowed");
     if (!state.window) {
-        // No high-DPI flag: the drawable is exactly width × height pixels.
+        // On a scaled desktop the drawable has more pixels than the window: the show draws them all.
+        int windowWidth = 0, windowHeight = 0;
+        windowedSize(&windowWidth, &windowHeight);
         state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                        SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                            SDL_WINDOW_ALLOW_HIGHDPI);
     }
     // SDL picks the visual when it makes the window, so no window means no pixel format.
     if (!state.window) {
@@ -286,6 +328,30 @@ void swapBuffers()
         SDL_GL_SwapWindow(state.window);
 }
 
+void drawableSize(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (state.window)
+        SDL_GL_GetDrawableSize(state.window, width, height);
+}
+
+void fitWithin(int wantedWidth, int wantedHeight, int limitWidth, int limitHeight, int* width, int* height)
+{
+    *width = wantedWidth;
+    *height = wantedHeight;
+    if (wantedWidth <= limitWidth && wantedHeight <= limitHeight)
+        return;
+    // Compared as products, so that no rounding picks the wrong side.
+    if (static_cast<long long>(limitWidth) * wantedHeight <= static_cast<long long>(limitHeight) * wantedWidth) {
+        *width = limitWidth;
+        *height = static_cast<int>(static_cast<long long>(limitWidth) * wantedHeight / wantedWidth);
+    } else {
+        *height = limitHeight;
+        *width = static_cast<int>(static_cast<long long>(limitHeight) * wantedWidth / wantedHeight);
+    }
+}
+
 void setVsync(bool on)
 {
     // Adaptive where offered, else plain.
@@ -308,6 +374,8 @@ void windowProc(const SDL_Event& event)
     const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
     if (closed || escape)
         postQuit();
+    else if (event.type == SDL_KEYDOWN && isFullScreenKey(event.key))
+        toggleDesktopFullScreen();
 }
 
 ContextHandle windowContext()

@@ -4,12 +4,18 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr const char* canvasSelector = "#canvas";
+// The drawing buffer before the page has a size for it, and always for stills.
+constexpr int steppedWidth = 1024, steppedHeight = 768;
+// A drawing buffer larger than this would only cost frame time: the 8K limit of captures.
+constexpr int maxCanvasWidth = 7680, maxCanvasHeight = 4320;
 
 struct {
     bool quit = false;
@@ -54,7 +60,7 @@ namespace WebPage {
 
 bool createContext(bool keepPicture)
 {
-    emscripten_set_canvas_element_size(canvasSelector, 1024, 768);
+    emscripten_set_canvas_element_size(canvasSelector, steppedWidth, steppedHeight);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;   // the picture is opaque, whatever its alpha channel holds
@@ -75,6 +81,24 @@ bool createContext(bool keepPicture)
                                              onFullscreenChange);
     emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_TRUE, onContextLost);
     return true;
+}
+
+void fitCanvas(int* width, int* height)
+{
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int wanted[2] = {
+        std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, maxCanvasWidth),
+        std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, maxCanvasHeight),
+    };
+    emscripten_get_canvas_element_size(canvasSelector, width, height);
+    // A hidden canvas has no CSS size: its buffer stays as it is.
+    if (cssWidth <= 0.0 || cssHeight <= 0.0 || (*width == wanted[0] && *height == wanted[1]))
+        return;
+    emscripten_set_canvas_element_size(canvasSelector, wanted[0], wanted[1]);
+    *width = wanted[0];
+    *height = wanted[1];
 }
 
 bool quitRequested() { return state.quit; }

@@ -7,9 +7,13 @@ namespace WebPage {
 
 enum class ShowState { Ready = 0, Running = 1, Over = 2, Failed = 3 };
 
-// A WebGL 1 context on the 1024 × 768 canvas, made current. keepPicture keeps the drawing
-// buffer after it is shown (for stills). False, with one line on stderr, without WebGL.
+// A WebGL 1 context on the canvas, made current, its drawing buffer 1024 × 768 until
+// fitCanvas. keepPicture keeps the drawing buffer after it is shown (for stills). False, with
+// one line on stderr, without WebGL.
 bool createContext(bool keepPicture);
+// Gives the canvas's drawing buffer the pixels it covers on the screen (its CSS size ×
+// devicePixelRatio) and returns that size; the buffer is only touched when the size changed.
+void fitCanvas(int* width, int* height);
 // Escape pressed, or full screen left, since the show started running.
 bool quitRequested();
 // The browser took the WebGL context away (a GPU reset, too many contexts); it stays lost.

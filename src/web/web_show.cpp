@@ -5,6 +5,7 @@
 #include "app/frame_rate.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
+#include "effects/frame_layout.h"
 #include "effects/sheet_composite.h"
 #include "gpu/show_resources.h"
 #include "web/web_audio.h"
@@ -52,6 +53,14 @@ void drawSteppedFrame()
     Timeline::frame();
     WebPage::setTitle(("done " + std::to_string(state.targetFrame)).c_str());
     state.phase = Phase::Over;
+}
+
+// A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
+void drawAtCanvasSize()
+{
+    int width = 0, height = 0;
+    WebPage::fitCanvas(&width, &height);
+    setFrameLayout(fitFrameLayout(width, height));
 }
 
 // Each image reads transparent black until the browser has decoded it into its texture.
@@ -116,6 +125,7 @@ void frame()
             return;
         }
         LevelMeter::update();
+        drawAtCanvasSize();
         if (!Timeline::frame()) {
             endShow();
             return;

@@ -1,5 +1,6 @@
 // GLWindow: the windowed drawable, full screen or its fallback on a display without a
-// 1024 × 768 mode, teardown in every state, and the event pump's one-event-at-a-time quit.
+// 1024 × 768 mode, the desktop full-screen toggle, teardown in every state, and the event
+// pump's one-event-at-a-time quit.
 #include "platform/gl_window.h"
 
 #include "gl_test_window.h"
@@ -113,7 +114,7 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     const Uint32 flags = SDL_GetWindowFlags(window);
     EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
     EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
-    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);   // the passes draw at whatever size it gets
     // The context is what the show draws with: fixed-function GL with depth and alpha.
     GLint depthBits = 0, alphaBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
@@ -239,6 +240,72 @@ TEST_F(GLWindowTest, OnlyEscapeDownAndWindowCloseAskToQuit)
         EXPECT_TRUE(GLWindow::isRunning()) << "windowProc itself never ends the loop";
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// Alt+Enter and F11 take the window to the desktop's own size and back, with no mode change.
+TEST_F(GLWindowTest, FullScreenKeysToggleTheDesktopSize)
+{
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    drainEvents();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    } cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, 0, true},
+        {"F11 again", SDLK_F11, KMOD_NONE, 0, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, 0, true},
+        {"Alt+Enter again", SDLK_RETURN, KMOD_RALT, 0, true},
+        {"Enter alone", SDLK_RETURN, KMOD_NONE, 0, false},
+        {"F11 held down", SDLK_F11, KMOD_NONE, 1, false},
+    };
+    bool fullScreen = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.mod;
+        event.key.repeat = c.repeat;
+        GLWindow::windowProc(event);
+        if (c.toggles)
+            fullScreen = !fullScreen;
+        drainEvents();
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, fullScreen);
+        SDL_DisplayMode current;
+        ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &current), 0);
+        EXPECT_EQ(current.w, desktop.w);
+        EXPECT_EQ(current.h, desktop.h);
+        int width = 0, height = 0;
+        GLWindow::drawableSize(&width, &height);
+        if (fullScreen) {
+            EXPECT_EQ(width, desktop.w);
+            EXPECT_EQ(height, desktop.h);
+        } else {
+            EXPECT_EQ(width, 1024);
+            EXPECT_EQ(height, 768);
+        }
+    }
+}
+
+TEST_F(GLWindowTest, DrawableSizeFollowsTheWindow)
+{
+    int width = -1, height = -1;
+    GLWindow::drawableSize(&width, &height);
+    EXPECT_EQ(width, 0) << "no window, no drawable";
+    EXPECT_EQ(height, 0);
+    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 500);
+    drainEvents();
+    GLWindow::drawableSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 500);
 }
 
 }

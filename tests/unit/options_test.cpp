@@ -108,6 +108,33 @@ TEST(Options, AcceptedCommandLines)
              o.mode = RunMode::Benchmark;
              o.greetingFile = "g.txt";
          }},
+        {{"--capture", "out", "--size", "1920x1080"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.frameWidth = 1920;
+             o.frameHeight = 1080;
+         }},
+        {{"--benchmark", "--size", "3840x2160"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.frameWidth = 3840;
+             o.frameHeight = 2160;
+         }},
+        {{"--capture", "out", "--size", "320x240"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.frameWidth = 320;
+             o.frameHeight = 240;
+         }},
+        {{"--capture", "out", "--size", "7680x4320"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "out";
+             o.frameWidth = 7680;
+             o.frameHeight = 4320;
+         }},
         {{"--help"}, [](Options& o) { o.mode = RunMode::Help; }},
         {{"--version"}, [](Options& o) { o.mode = RunMode::Version; }},
     };
@@ -134,6 +161,8 @@ TEST(Options, AcceptedCommandLines)
         EXPECT_EQ(options.noSound, expected.noSound);
         EXPECT_EQ(options.passes, expected.passes);
         EXPECT_EQ(options.greetingFile, expected.greetingFile);
+        EXPECT_EQ(options.frameWidth, expected.frameWidth);
+        EXPECT_EQ(options.frameHeight, expected.frameHeight);
     }
 }
 
@@ -169,6 +198,22 @@ TEST(Options, RefusedArgumentsSayWhy)
         // Control characters are escaped, so the reason stays on one line.
         {{"-\n"}, "unknown option '-\\x0A'"},
         {{"--capture", "x", "--fps", "6\t0"}, "bad frame rate '6\\x090'"},
+        {{"--capture", "x", "--size"}, "'--size' needs a size"},
+        {{"--capture", "x", "--size", "1921x1080"}, "bad size '1921x1080' (width and height must be even)"},
+        {{"--capture", "x", "--size", "1920x1081"}, "bad size '1920x1081' (width and height must be even)"},
+        {{"--capture", "x", "--size", "318x240"}, "bad size '318x240' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "320x238"}, "bad size '320x238' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "7682x4320"}, "bad size '7682x4320' (from 320x240 to 7680x4320)"},
+        {{"--benchmark", "--size", "7680x4322"}, "bad size '7680x4322' (from 320x240 to 7680x4320)"},
+        {{"--capture", "x", "--size", "99999999999x2"}, "bad size '99999999999x2' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920"}, "bad size '1920' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920x"}, "bad size '1920x' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "x1080"}, "bad size 'x1080' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920x1080x2"}, "bad size '1920x1080x2' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920*1080"}, "bad size '1920*1080' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "-640x480"}, "bad size '-640x480' (use e.g. 1920x1080)"},
+        {{"--capture", "x", "--size", "1920 x1080"}, "bad size '1920 x1080' (use e.g. 1920x1080)"},
+        {{"--size", "1920x1080"}, "'--size' does not apply here"},
     };
     for (const Case& c : cases) {
         Options options;

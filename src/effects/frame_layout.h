@@ -1,0 +1,26 @@
+// Frame layout: where the show's 4:3 picture lies in a drawable of any size. The passes that
+// draw into the window lay everything out in show units (1024 × 768, y downward) and draw
+// them into the picture's viewport; what is left of the drawable stays black.
+#pragma once
+
+constexpr int showWidth = 1024;   // show units across the picture; pixels at the show's own size
+constexpr int showHeight = 768;
+
+struct FrameLayout {
+    int width = showWidth;     // the drawable, pixels
+    int height = showHeight;
+    int x = 0;                 // the picture's viewport, from the drawable's bottom-left corner
+    int y = 0;
+    int pictureWidth = showWidth;
+    int pictureHeight = showHeight;
+};
+
+// The largest 4:3 picture that fits width × height pixels, centred (odd leftovers go to the
+// right and top). Sizes below 1 count as 1.
+FrameLayout fitFrameLayout(int width, int height);
+
+// The layout the window's passes draw with; 1024 × 768 until set.
+void setFrameLayout(const FrameLayout& layout);
+const FrameLayout& frameLayout();
+// Sets the GL viewport to the current layout's picture.
+void usePictureViewport();
