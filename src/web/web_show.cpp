@@ -1,7 +1,8 @@
 // Web show: the web build's entry and frame loop, joining the page, the browser's music and
 // images, the shared timeline and the WebGL renderer. Without arguments the page waits for its
 // start button; with a frame number and a rate (index.html?frame=N&fps=R) it draws frame N of
-// a stepped run, as the desktop capture would, and leaves it on the canvas.
+// a stepped run, as the desktop capture would, and leaves it on the canvas. A greeting in the
+// link (&greeting=...) replaces the show's texts in both.
 #include "app/frame_rate.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
@@ -10,6 +11,7 @@
 #include "gpu/show_resources.h"
 #include "web/web_audio.h"
 #include "web/web_clock.h"
+#include "web/web_greeting.h"
 #include "web/web_images.h"
 #include "web/web_page.h"
 
@@ -164,6 +166,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // A refused greeting is told on the page; nothing is drawn.
+    if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
+        return 1;
     std::string error;
     if (!WebPage::createContext(state.stepped) || !createRenderResources(&error)) {
         if (!error.empty())

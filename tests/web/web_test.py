@@ -1,7 +1,9 @@
 """The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1 only:
 the page loads without console errors; stepped frames match tests/golden; a click starts the
 show and its clock advances; Escape, leaving full screen, a lost context and the music's end
-each end it; "Play again" starts it anew. Each test opens a fresh page.
+each end it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws
+it, a greeting the show cannot draw is refused on the page, and a greeting's text never becomes
+markup. Each test opens a fresh page.
 Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM"""
 import base64
 import functools
@@ -16,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -172,6 +175,121 @@ def test_stepped_frames_match_golden(page, base, out, golden, compare_frames):
     return "; ".join(figures)
 
 
+def link_greeting(text):
+    """The page's encoding of a greeting: base64url of its UTF-8 bytes, without padding."""
+    data = text if isinstance(text, bytes) else text.encode("utf-8")
+    return base64.urlsafe_b64encode(data).decode("ascii").rstrip("=")
+
+
+def stepped_still(page, base, frame, path, greeting=None):
+    """Draws stepped frame FRAME (with the greeting, if any) and saves the still to PATH."""
+    query = f"frame={frame}&fps=60" + (f"&greeting={link_greeting(greeting)}" if greeting is not None else "")
+    open_page(page, base + "index.html?" + query)
+    page.wait_for(f"document.title == 'done {frame}'", 120, f"stepped frame {frame}")
+    errors = console_errors(page)
+    assert not errors, f"frame {frame}: console errors: {errors}"
+    shot = page.command("Page.captureScreenshot", format="png",
+                        clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
+
+
+def differing_pixels(compare_frames, reference, frame):
+    report = subprocess.run([compare_frames, reference, frame, str(GOLDEN_STEP), "0"], capture_output=True, text=True)
+    match = re.match(r"[^:]*: (\d+) pixels differ ", report.stdout)
+    assert match, f"{frame}: cannot compare ({report.stdout}{report.stderr})"
+    return int(match.group(1))
+
+
+# The example greeting's golden frame (drawn by the desktop): its first slot, with accents.
+GREETING_FRAME = 600
+# Pixels the greeting's text must change in that frame; its words replace the show's own.
+GREETING_MIN_CHANGE = 2000
+
+
+def test_greeting_link_round_trip(page, base, out, golden, compare_frames, example):
+    with open(example, "rb") as f:
+        greeting = f.read()
+    assert "Małgorzata".encode("utf-8") in greeting, "the example greeting lost its accented names"
+    own = os.path.join(out, f"greeting_own_{GREETING_FRAME:06d}.png")
+    mine = os.path.join(out, f"greeting_{GREETING_FRAME:06d}.png")
+    stepped_still(page, base, GREETING_FRAME, own)
+    stepped_still(page, base, GREETING_FRAME, mine, greeting)
+    # As the desktop draws the same greeting, and unlike the show's own text.
+    desktop = differing_pixels(compare_frames, os.path.join(golden, "greeting", f"frame_{GREETING_FRAME:06d}.png"), mine)
+    assert desktop <= MAX_DIFFERING_PIXELS, f"{desktop} px differ from the desktop's still of the greeting"
+    changed = differing_pixels(compare_frames, own, mine)
+    assert changed > GREETING_MIN_CHANGE, f"the greeting changed only {changed} px of the show's own still"
+    return (f"link of {len(link_greeting(greeting))} characters for {len(greeting)} bytes; frame {GREETING_FRAME}: "
+            f"{desktop} px differ from the desktop's golden still, {changed} px from the show's own still "
+            f"(by > {GOLDEN_STEP}/255)")
+
+
+def test_greeting_refused_on_page(page, base, out):
+    notes = []
+    cases = [
+        ("\n\n".join(f"Paragraph {n}" for n in range(11)), "line 21: more than nine paragraphs after the title"),
+        ("Merry Christmas\n\nWith a tree \U0001F384", "line 3: the font has no character U+1F384"),
+        (b"Title\n\nNo\xebl\n", "line 3, column 3: not UTF-8 (a character cut short)"),
+    ]
+    # Not base64url at all: refused by the page before the show loads.
+    links = [(link_greeting(text), line) for text, line in cases] + [("Tm9<br>", "the link does not hold base64url text")]
+    for link, line in links:
+        open_page(page, base + "index.html?greeting=" + urllib.parse.quote(link))
+        page.wait_for(panel_shown("refused"), 30, f"the refusal of '{line}'")
+        shown = page.evaluate("document.getElementById('refusal').textContent")
+        title = page.evaluate("document.title")
+        assert shown == line, f"the page shows '{shown}', expected '{line}'"
+        assert title == "failed: " + line, f"title '{title}'"
+        assert not page.evaluate(panel_shown("question")), "the show offered to start"
+        errors = console_errors(page)
+        assert errors == ["pellum: greeting: " + line], f"errors {errors}"
+        notes.append(line)
+    # The same refusal in the Make your own panel, for a draft, with nothing in the console.
+    open_page(page, base + "index.html")
+    page.wait_for(panel_shown("question"), 30, "the start question")
+    click(page, "make-open")
+    page.wait_for(panel_shown("make"), 5, "the Make your own panel")
+    page.evaluate(f"(function() {{ var t = document.getElementById('make-text'); t.value = {json.dumps(cases[0][0])};"
+                  " t.dispatchEvent(new Event('input')); })()")
+    page.wait_for(f"document.getElementById('make-verdict').textContent == {json.dumps(cases[0][1])}", 10,
+                  "the draft's refusal")
+    assert page.evaluate("document.getElementById('make-copy').disabled"), "a refused draft can be copied"
+    errors = console_errors(page)
+    assert not errors, f"the panel: console errors {errors}"
+    return "; ".join(notes) + "; the panel shows the draft's refusal"
+
+
+# Markup in a greeting is text: drawn as the characters it holds, and never run.
+INJECTION = 'Merry <script>window.pwned=1</script>\n\n"><img src=x onerror="window.pwned=2">\n\n</textarea><b>bold</b>'
+NOTHING_RAN = ("window.pwned === undefined && document.querySelectorAll('[onerror], img, b').length === 0"
+               " && document.scripts.length === 2")
+
+
+def test_greeting_markup_stays_text(page, base, out):
+    # In the link: drawn, and the page is left as it was.
+    path = os.path.join(out, "greeting_markup_000600.png")
+    stepped_still(page, base, 600, path, INJECTION)
+    assert page.evaluate(NOTHING_RAN), "the greeting's markup changed the page or ran"
+    # In the panel: the draft, its check and its link go only into form values and text nodes.
+    open_page(page, base + "index.html")
+    page.wait_for(panel_shown("question"), 30, "the start question")
+    click(page, "make-open")
+    page.wait_for(panel_shown("make"), 5, "the Make your own panel")
+    page.evaluate(f"(function() {{ document.getElementById('make-slot').value = '1';"
+                  f" var t = document.getElementById('make-text'); t.value = {json.dumps(INJECTION)};"
+                  " t.dispatchEvent(new Event('input')); })()")
+    expected = base + "index.html?greeting=" + link_greeting(INJECTION)
+    page.wait_for(f"document.getElementById('make-link').value == {json.dumps(expected)}", 10, "the draft's link")
+    page.wait_for("document.getElementById('make-preview').contentDocument.title == 'done 600'", 120,
+                  "the panel's preview of slot 1")
+    assert page.evaluate(NOTHING_RAN), "the draft's markup changed the page or ran"
+    assert page.evaluate("document.getElementById('make-preview').contentWindow.pwned === undefined"), "the preview ran it"
+    errors = console_errors(page)
+    assert not errors, f"console errors {errors}"
+    return "drawn as text in the link's still and the panel's preview; no element, attribute or script was added"
+
+
 def test_click_starts_show_and_clock_advances(page, base, out):
     early = open_and_start(page, base, "window")
     first_frame = time.monotonic()
@@ -297,6 +415,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
+    example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "greeting.txt")
     os.makedirs(out, exist_ok=True)
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -309,6 +428,9 @@ def main():
     tests = [
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
+        (test_greeting_link_round_trip, (golden, os.path.abspath(compare_frames), example)),
+        (test_greeting_refused_on_page, ()),
+        (test_greeting_markup_stays_text, ()),
         (test_click_starts_show_and_clock_advances, ()),
         (test_escape_ends_show, ()),
         (test_leaving_full_screen_ends_show, ()),
