@@ -1,14 +1,18 @@
 // Texture: texture-object lifetime and upload.
 #include "gpu/texture.h"
 
-void Texture::create(int width, int height, const unsigned char* pixels)
+void Texture::replaceWithNew(int width, int height)
 {
-    if (id != 0)
-        destroy();
+    destroy();
     this->width = width;
     this->height = height;
     glGenTextures(1, &id);
     bind(0);
+}
+
+void Texture::create(int width, int height, const unsigned char* pixels)
+{
+    replaceWithNew(width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Four-byte texels keep every row aligned, so the default unpack alignment holds.
@@ -19,12 +23,7 @@ void Texture::create(int width, int height, const unsigned char* pixels)
 
 void Texture::createAlpha(int width, int height, const unsigned char* coverage)
 {
-    if (id != 0)
-        destroy();
-    this->width = width;
-    this->height = height;
-    glGenTextures(1, &id);
-    bind(0);
+    replaceWithNew(width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

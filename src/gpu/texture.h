@@ -28,6 +28,10 @@ public:
     int width = 0;    // level 0, texels
     int height = 0;   // level 0, texels
     GLuint id = 0;    // 0 while the texture holds none
+
+private:
+    // Releases what the texture held and binds a fresh texture object on unit 0.
+    void replaceWithNew(int width, int height);
 };
 
 // Wrap modes and filters of the texture bound to GL_TEXTURE_2D on the active unit; the
