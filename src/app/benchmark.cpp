@@ -55,14 +55,19 @@ std::string passesJson(size_t frames)
 int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
 {
     PassClock::enable(passes);
-    // Resident memory when the show's clock first reaches 15 s and 90 s: a run that keeps
-    // growing shows it as the difference.
+    // Memory when the show's clock first reaches 15 s and 90 s: a run that keeps growing shows
+    // it as the difference, in the heap in use before the pages resident.
     long residentAt15 = 0, residentAt90 = 0;   // KiB; 0 when not reached
+    long heapAt15 = 0, heapAt90 = 0;
     const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [&](const SteppedFrame& frame) {
-        if (residentAt15 == 0 && frame.positionMs >= 15000)
+        if (residentAt15 == 0 && frame.positionMs >= 15000) {
             residentAt15 = Process::residentKiB();
-        if (residentAt90 == 0 && frame.positionMs >= 90000)
+            heapAt15 = Process::heapInUseKiB();
+        }
+        if (residentAt90 == 0 && frame.positionMs >= 90000) {
             residentAt90 = Process::residentKiB();
+            heapAt90 = Process::heapInUseKiB();
+        }
         return true;
     }, FrameFilter(), size);
     if (!run.error.empty()) {
@@ -92,15 +97,16 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
     std::printf("frames per second:   %.1f\n", fps);
     std::printf("peak resident:       %.1f MiB\n", static_cast<double>(peakKiB) / 1024.0);
     if (residentAt90 > 0)
-        std::printf("resident at 15, 90 s: %.1f MiB, %.1f MiB\n", static_cast<double>(residentAt15) / 1024.0,
-                    static_cast<double>(residentAt90) / 1024.0);
+        std::printf("resident at 15, 90 s: %.1f MiB, %.1f MiB (heap in use %.1f MiB, %.1f MiB)\n",
+                    static_cast<double>(residentAt15) / 1024.0, static_cast<double>(residentAt90) / 1024.0,
+                    static_cast<double>(heapAt15) / 1024.0, static_cast<double>(heapAt90) / 1024.0);
     if (passes)
         printPassTable(sorted.size());
     if (json)
         std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
                     "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld,"
-                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld%s}\n",
+                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld,\"heap_15s_kib\":%ld,\"heap_90s_kib\":%ld%s}\n",
                     sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
-                    residentAt90, passes ? passesJson(sorted.size()).c_str() : "");
+                    residentAt90, heapAt15, heapAt90, passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

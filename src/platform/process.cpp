@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -166,6 +167,12 @@ long residentKiB()
     if (!(statm >> sizePages >> residentPages))
         return 0;
     return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long heapInUseKiB()
+{
+    const struct mallinfo2 info = mallinfo2();   // sums every arena, the GL's threads' too
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 }

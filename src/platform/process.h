@@ -45,5 +45,8 @@ double secondsSinceStart();
 long peakResidentKiB();
 // Resident set now, in KiB; 0 when the system does not say.
 long residentKiB();
+// Bytes the allocator has handed out and not had back, in KiB: what a leak or a growing cache
+// shows as, without the pages the allocator keeps for reuse.
+long heapInUseKiB();
 
 }

@@ -16,7 +16,7 @@ lines = [line for line in text.splitlines() if line.startswith("{")]
 assert len(lines) == 1, f"{len(lines)} JSON lines"
 report = json.loads(lines[0])
 for field in ("frames", "time_to_first_frame_s", "frame_ms_median", "frame_ms_p95", "frame_ms_worst", "fps",
-              "peak_rss_kib", "rss_15s_kib", "rss_90s_kib", "passes_ms_per_frame"):
+              "peak_rss_kib", "rss_15s_kib", "rss_90s_kib", "heap_15s_kib", "heap_90s_kib", "passes_ms_per_frame"):
     assert field in report, f"no {field} in {lines[0]}"
 assert report["frames"] == frames, f"{report['frames']} frames, not {frames}"
 assert report["time_to_first_frame_s"] > 0, "no time to the first frame"
@@ -26,7 +26,8 @@ mean = 1000.0 / report["fps"]
 assert report["frame_ms_median"] / 2 <= mean <= report["frame_ms_worst"], f"mean frame {mean:.3f} ms"
 assert report["peak_rss_kib"] > 0, "no peak resident figure"
 # 120 frames end at 2 s of the show: the 15 s and 90 s figures are not reached.
-assert report["rss_15s_kib"] == 0 and report["rss_90s_kib"] == 0, "resident figures for unreached times"
+for field in ("rss_15s_kib", "rss_90s_kib", "heap_15s_kib", "heap_90s_kib"):
+    assert report[field] == 0, f"{field} for an unreached time"
 
 printed = re.search(r"median ([\d.]+) ms, 95th percentile ([\d.]+) ms, worst ([\d.]+) ms", text)
 assert printed, "no frame-time line"
