@@ -31,6 +31,7 @@ struct {
     bool stepped = false;
     int64_t targetFrame = 0;
     FrameRate rate;
+    std::string rateText;   // as the link gave it, for the refusal of a frame past the end
 } state;
 
 bool parseFrameIndex(const char* text, int64_t* index)
@@ -46,13 +47,32 @@ bool parseFrameIndex(const char* text, int64_t* index)
     return true;
 }
 
-// The sheet's motion catches up by time, so the target frame is the only one drawn.
+// One line on stderr and the same line on the page; the title says "failed: " and the line.
+void refuseStepped(const std::string& line)
+{
+    std::fprintf(stderr, "pellum: %s\n", line.c_str());
+    WebPage::tellFailure(line.c_str());
+    state.phase = Phase::Over;
+}
+
+// The sheet's motion catches up by time, so the target frame is the only one drawn. The title
+// says "done N" only once frame N was drawn: past the end there is no frame to draw.
 void drawSteppedFrame()
 {
+    const int64_t positionMs = framePositionMs(state.targetFrame, state.rate);
+    const std::string pastEnd = "frame " + std::to_string(state.targetFrame) + " at " + state.rateText +
+                                " fps is past the show's end";
+    if (Timeline::isOver(static_cast<float>(positionMs))) {
+        refuseStepped(pastEnd);
+        return;
+    }
     WebPage::tellState(WebPage::ShowState::Running);
-    WebClock::setSteppedPosition(framePositionMs(state.targetFrame, state.rate));
+    WebClock::setSteppedPosition(positionMs);
     LevelMeter::update();
-    Timeline::frame();
+    if (!Timeline::frame()) {
+        refuseStepped(pastEnd);
+        return;
+    }
     WebPage::setTitle(("done " + std::to_string(state.targetFrame)).c_str());
     state.phase = Phase::Over;
 }
@@ -159,12 +179,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
 int main(int argc, char** argv)
 {
     if (argc == 3) {
-        state.stepped = parseFrameIndex(argv[1], &state.targetFrame) && parseFrameRate(argv[2], &state.rate);
-        if (!state.stepped) {
-            std::fprintf(stderr, "pellum: frame=%s&fps=%s is not a frame number and a rate\n", argv[1], argv[2]);
-            WebPage::tellState(WebPage::ShowState::Failed);
+        if (!parseFrameIndex(argv[1], &state.targetFrame)) {
+            refuseStepped(std::string("frame=") + argv[1] + " is not a frame number");
             return 1;
         }
+        if (!parseFrameRate(argv[2], &state.rate)) {
+            refuseStepped(std::string("fps=") + argv[2] + " is not a frame rate");
+            return 1;
+        }
+        state.stepped = true;
+        state.rateText = argv[2];
     }
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)

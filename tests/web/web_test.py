@@ -377,14 +377,33 @@ def test_lost_context_ends_show(page, base, out):
     return "the show stops and the page says it cannot run"
 
 
-def test_bad_stepped_parameters_fail_cleanly(page, base, out):
-    for query in ("frame=abc&fps=60", "frame=10&fps=0", "frame=-5&fps=60"):
+# Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
+# place) and in the title, and never reported as drawn.
+STEPPED_REFUSALS = [
+    ("frame=abc&fps=60", "frame=abc is not a frame number"),
+    ("frame=-5&fps=60", "frame=-5 is not a frame number"),
+    ("frame=10&fps=0", "fps=0 is not a frame rate"),
+    ("frame=10&fps=sixty", "fps=sixty is not a frame rate"),
+    ("frame=5767&fps=60", "frame 5767 at 60 fps is past the show's end"),
+    ("frame=99999&fps=60", "frame 99999 at 60 fps is past the show's end"),
+    ("frame=2884&fps=30", "frame 2884 at 30 fps is past the show's end"),
+]
+
+
+def test_stepped_refusals_on_page(page, base, out):
+    for query, line in STEPPED_REFUSALS:
         open_page(page, base + "index.html?" + query)
-        page.wait_for(panel_shown("failed") + " || document.title.startsWith('done')", 10, query)
-        assert not page.evaluate("document.title.startsWith('done')"), f"{query}: drew a frame"
+        page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, query)
+        title = page.evaluate("document.title")
+        assert title == "failed: " + line, f"{query}: title '{title}'"
+        assert page.evaluate(panel_shown("failed")), f"{query}: the failure panel is not shown"
+        shown = page.evaluate("(function() { var e = document.getElementById('failure');"
+                              " var r = e.getBoundingClientRect();"
+                              " return r.width > 0 && r.height > 0 ? e.textContent : ''; })()")
+        assert shown == line, f"{query}: the page shows '{shown}'"
         errors = console_errors(page)
-        assert len(errors) == 1 and "pellum:" in errors[0], f"{query}: errors {errors}"
-    return "each refused with one line"
+        assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    return f"{len(STEPPED_REFUSALS)} links refused on the page and in the title"
 
 
 def test_browser_without_webgl_is_told(page, base, out):
@@ -436,7 +455,7 @@ def main():
         (test_leaving_full_screen_ends_show, ()),
         (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
-        (test_bad_stepped_parameters_fail_cleanly, ()),
+        (test_stepped_refusals_on_page, ()),
         (test_browser_without_webgl_is_told, ()),
     ]
     only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
