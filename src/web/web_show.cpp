@@ -14,6 +14,7 @@
 #include "web/web_greeting.h"
 #include "web/web_images.h"
 #include "web/web_page.h"
+#include "web/web_vorbis.h"
 
 #include <emscripten.h>
 
@@ -102,13 +103,13 @@ void endShow()
 
 void finishLoading()
 {
-    if (WebImages::failed() || (!state.stepped && WebAudio::failed())) {
+    if (WebImages::failed()) {
         state.phase = Phase::Over;
         WebPage::tellState(WebPage::ShowState::Failed);
         emscripten_cancel_main_loop();
         return;
     }
-    if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready()))
+    if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready() && !WebAudio::failed()))
         return;
     if (state.stepped) {
         drawSteppedFrame();
@@ -146,6 +147,7 @@ void frame()
             endShow();
             return;
         }
+        WebAudio::keepClockMoving();
         LevelMeter::update();
         drawAtCanvasSize();
         if (!Timeline::frame()) {
@@ -204,8 +206,10 @@ int main(int argc, char** argv)
     loadImage(surfaceTextures[0], "data/txr1.jpg");
     loadImage(surfaceTextures[1], "data/txr3.jpg");
     loadImage(logoTextures[0], "data/santa4.png");
-    if (!state.stepped)
+    if (!state.stepped) {
+        WebVorbis::install();
         WebAudio::load("data/chicken-surplus.ogg");
+    }
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

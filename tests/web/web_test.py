@@ -377,6 +377,92 @@ def test_lost_context_ends_show(page, base, out):
     return "the show stops and the page says it cannot run"
 
 
+def evaluate_async(page, expression, timeout=60):
+    """The value a JavaScript promise settles to (an error if it rejects)."""
+    result = page.command("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True,
+                          timeout=timeout * 1000)
+    if "exceptionDetails" in result:
+        raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+    return result["result"].get("value")
+
+
+# An audio output that never starts, as on a machine without one: the context is made, but
+# it stays suspended, its clock stays at 0 and resume() never settles.
+SILENT_OUTPUT = """(function() {
+    var Real = window.AudioContext;
+    window.AudioContext = function() {
+        var context = new Real();
+        context.suspend().catch(function() {});
+        Object.defineProperty(context, 'currentTime', {get: function() { return 0; }});
+        context.resume = function() { return new Promise(function() {}); };
+        return context;
+    };
+})();"""
+
+
+def test_live_show_without_audio_output(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=SILENT_OUTPUT)["identifier"]
+    try:
+        open_and_start(page, base, "window")
+        page.wait_for("document.getElementById('notice').classList.contains('shown')", 5,
+                      "the line saying the show runs without music")
+        notice = page.evaluate("document.getElementById('notice').textContent")
+        assert "without music" in notice, f"the page says '{notice}'"
+        # The clock the show reads moves on by itself, from where the music's clock stood.
+        said_at = page.evaluate("Module.pellumAudio.lastMs")
+        page.wait_for(f"Module.pellumAudio.lastMs >= {said_at} + 1500", 20, "the page's clock moving")
+        assert page.evaluate("Module.pellumAudio.silent"), "the show claims to follow the music"
+        frames = page.evaluate("window.pellumPage.frameMs.length")
+        press_escape(page)
+        page.wait_for(panel_shown("end"), 10, "the end after Escape")
+        errors = console_errors(page)   # an unhandled rejection is an exception here
+        assert not errors, f"console errors: {errors}"
+        return f"said '{notice}' at {said_at} ms; the clock ran on; {frames} frames; Escape ended it"
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
+
+# The module's own decoder against the browser's, sample by sample over the whole music.
+DECODERS_DIFFER = """(async function() {
+    var mine = Module.pellumAudio.buffer;
+    var bytes = await (await fetch('data/chicken-surplus.ogg')).arrayBuffer();
+    var theirs = await new OfflineAudioContext(2, 1, mine.sampleRate).decodeAudioData(bytes);
+    var worst = 0, squares = 0, count = Math.min(mine.length, theirs.length);
+    for (var c = 0; c < mine.numberOfChannels; ++c) {
+        var a = mine.getChannelData(c), b = theirs.getChannelData(c);
+        for (var i = 0; i < count; ++i) {
+            var d = Math.abs(a[i] - b[i]);
+            if (d > worst) worst = d;
+            squares += d * d;
+        }
+    }
+    return {rate: mine.sampleRate, channels: mine.numberOfChannels, channelsTheirs: theirs.numberOfChannels,
+            mine: mine.length, theirs: theirs.length, worst: worst,
+            rms: Math.sqrt(squares / (count * mine.numberOfChannels))};
+})()"""
+# Two float decoders of the same stream differ only by rounding: a bound far under one step of
+# 16-bit audio (3.1e-5), and the same length to a block of 1024 frames.
+MAX_DECODER_DIFFERENCE = 1e-4
+MAX_LENGTH_DIFFERENCE = 1024
+
+
+def test_wasm_decoder_matches_browser(page, base, out):
+    open_page(page, base + "index.html?decoder=wasm")
+    page.wait_for(panel_shown("question"), 60, "the start question with the wasm decoder")
+    assert page.evaluate("Module.pellumAudio.decoder") == "wasm", "the browser's decoder was used"
+    figures = evaluate_async(page, DECODERS_DIFFER)
+    assert figures["channels"] == figures["channelsTheirs"], figures
+    assert abs(figures["mine"] - figures["theirs"]) <= MAX_LENGTH_DIFFERENCE, figures
+    assert figures["worst"] <= MAX_DECODER_DIFFERENCE, figures
+    start_show(page, "window")
+    page.wait_for("Module.pellumAudio.lastMs >= 1000", 20, "a second of music from the wasm decoder")
+    assert not page.evaluate("Module.pellumAudio.silent"), "the show runs without music"
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    return (f"{figures['channels']} channels at {figures['rate']} Hz, {figures['mine']} frames (browser "
+            f"{figures['theirs']}); largest difference {figures['worst']:.2e}, RMS {figures['rms']:.2e}")
+
+
 # Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
 # place) and in the title, and never reported as drawn.
 STEPPED_REFUSALS = [
@@ -456,6 +542,8 @@ def main():
         (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
         (test_stepped_refusals_on_page, ()),
+        (test_live_show_without_audio_output, ()),
+        (test_wasm_decoder_matches_browser, ()),
         (test_browser_without_webgl_is_told, ()),
     ]
     only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
