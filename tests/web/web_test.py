@@ -463,6 +463,63 @@ def test_wasm_decoder_matches_browser(page, base, out):
             f"{figures['theirs']}); largest difference {figures['worst']:.2e}, RMS {figures['rms']:.2e}")
 
 
+def tap(page, element_id):
+    box = page.evaluate(f"(function() {{ var r = document.getElementById('{element_id}').getBoundingClientRect();"
+                        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    page.command("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": box[0], "y": box[1]}])
+    page.command("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+# A phone's browser without the Fullscreen API, as iPhone Safari is.
+NO_FULLSCREEN_API = "delete Element.prototype.requestFullscreen; delete Element.prototype.webkitRequestFullscreen;"
+PHONE_WIDTH, PHONE_HEIGHT, PHONE_RATIO = 390, 844, 3
+CANVAS_BOX = ("(function() { var c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+              " return [r.left, r.top, r.width, r.height, c.width, c.height, innerWidth, innerHeight]; })()")
+
+
+def test_phone_tap_starts_show_fitted(page, base, out):
+    notes = []
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_FULLSCREEN_API)["identifier"]
+    page.command("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        for name, width, height, button in (("portrait", PHONE_WIDTH, PHONE_HEIGHT, "fullscreen"),
+                                            ("landscape", PHONE_HEIGHT, PHONE_WIDTH, "window")):
+            page.command("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                         deviceScaleFactor=PHONE_RATIO, mobile=True)
+            open_page(page, base + "index.html")
+            page.wait_for(panel_shown("question"), 30, f"the start question ({name})")
+            tap(page, button)
+            page.wait_for("window.pellumPage.firstFrameMs !== null", 10, f"the first frame after a tap ({name})")
+            page.wait_for("Module.pellumAudio.lastMs >= 500", 20, f"the show's clock ({name})")
+            left, top, css_width, css_height, buffer_width, buffer_height, view_width, view_height = \
+                page.evaluate(CANVAS_BOX)
+            assert (view_width, view_height) == (width, height), f"{name}: viewport {view_width} x {view_height}"
+            # The whole picture on the screen, 4:3, as large as the narrower side allows.
+            assert left >= 0 and top >= 0 and left + css_width <= width + 0.5 and top + css_height <= height + 0.5, \
+                f"{name}: the canvas at {left}, {top} of {css_width} x {css_height} leaves the screen"
+            assert abs(css_width * 3 - css_height * 4) <= 4, f"{name}: {css_width} x {css_height} is not 4:3"
+            assert abs(min(width, css_width) - css_width) < 0.5 and \
+                (abs(css_width - width) < 0.5 or abs(css_height - height) < 0.5), f"{name}: the picture does not fill a side"
+            assert abs(buffer_width - css_width * PHONE_RATIO) <= 2, f"{name}: drawing buffer {buffer_width} px wide"
+            if button == "fullscreen":
+                assert page.evaluate("document.body.classList.contains('filled')"), "no window-filling fallback"
+            lock = page.evaluate("window.pellumPage.wakeLockState")
+            if name == "portrait":
+                shot = page.command("Page.captureScreenshot", format="png")
+                for path in (os.path.join(out, "phone_portrait.png"), "/tmp/phone_portrait.png"):
+                    with open(path, "wb") as f:
+                        f.write(base64.b64decode(shot["data"]))
+            errors = console_errors(page)
+            assert not errors, f"{name}: console errors {errors}"
+            notes.append(f"{name} {width} x {height}: canvas {css_width:g} x {css_height:g} CSS px at "
+                         f"({left:g}, {top:g}), buffer {buffer_width} x {buffer_height}, wake lock {lock}")
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        page.command("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    return "; ".join(notes) + "; Full screen without the API filled the window"
+
+
 # Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
 # place) and in the title, and never reported as drawn.
 STEPPED_REFUSALS = [
@@ -544,6 +601,7 @@ def main():
         (test_stepped_refusals_on_page, ()),
         (test_live_show_without_audio_output, ()),
         (test_wasm_decoder_matches_browser, ()),
+        (test_phone_tap_starts_show_fitted, ()),
         (test_browser_without_webgl_is_told, ()),
     ]
     only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
