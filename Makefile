@@ -18,7 +18,7 @@ XVFB       := LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -no
 PREFIX        ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-serve web-check \
+.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-single web-serve web-check \
         build-fuzz fuzz check-fuzz
 
 run: build
@@ -51,6 +51,10 @@ check-sanitize: build-sanitize
 web: web-deps
 	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS)
 
+# One file: build-web/single/pellum.html, with the wasm, the script and the data inside.
+web-single: web-deps
+	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS) single
+
 web-deps:
 	@scripts/install-deps.sh --web
 
@@ -59,7 +63,7 @@ web-serve: web
 
 # Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/ and are
 # compared with the golden frames by the desktop build's compare_frames.
-web-check: web build
+web-check: web web-single build
 	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web $(BUILD)/compare_frames
 
 # The prefix is compiled in (the show's last place to look for its data), so it is configured.

@@ -520,6 +520,37 @@ def test_phone_tap_starts_show_fitted(page, base, out):
     return "; ".join(notes) + "; Full screen without the API filled the window"
 
 
+SINGLE_FILE_FRAME = 1200
+
+
+def test_single_file_plays_from_disk(page, base, out, single, golden, compare_frames):
+    """build-web/single/pellum.html, copied alone into an empty directory and opened from file://."""
+    folder = tempfile.mkdtemp(prefix="pellum-single-")
+    try:
+        path = os.path.join(folder, "pellum.html")
+        shutil.copy(single, path)
+        url = "file://" + urllib.parse.quote(path)
+        name = f"single_{SINGLE_FILE_FRAME:06d}.png"
+        still = os.path.join(out, name)
+        open_page(page, url + f"?frame={SINGLE_FILE_FRAME}&fps=60")
+        page.wait_for(f"document.title == 'done {SINGLE_FILE_FRAME}'", 120, "a stepped frame of the single file")
+        shot = page.command("Page.captureScreenshot", format="png",
+                            clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
+        with open(still, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        differing = differing_pixels(compare_frames, os.path.join(golden, f"frame_{SINGLE_FILE_FRAME:06d}.png"), still)
+        assert differing <= MAX_DIFFERING_PIXELS, f"{name}: {differing} px differ from the golden frame"
+        open_page(page, url)
+        start_show(page, "window")
+        page.wait_for("Module.pellumAudio.lastMs >= 1000", 20, "a second of the single file's music")
+        assert not page.evaluate("Module.pellumAudio.silent"), "the single file plays without music"
+        errors = console_errors(page)
+        assert not errors, f"console errors: {errors}"
+        return f"{os.path.getsize(single)} bytes; frame {SINGLE_FILE_FRAME}: {differing} px differ; the music plays"
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 # Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
 # place) and in the title, and never reported as drawn.
 STEPPED_REFUSALS = [
@@ -602,6 +633,8 @@ def main():
         (test_live_show_without_audio_output, ()),
         (test_wasm_decoder_matches_browser, ()),
         (test_phone_tap_starts_show_fitted, ()),
+        (test_single_file_plays_from_disk, (os.path.join(build, "single", "pellum.html"), golden,
+                                            os.path.abspath(compare_frames))),
         (test_browser_without_webgl_is_told, ()),
     ]
     only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
