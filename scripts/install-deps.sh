@@ -20,7 +20,7 @@ for option in "$@"; do
     --web)
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
       # decoder compiled into the page for browsers that cannot decode Ogg Vorbis.
-      packages+=(emscripten node-acorn chromium libstb-dev) ;;
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2
       exit 1 ;;

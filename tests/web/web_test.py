@@ -22,6 +22,7 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bidi  # noqa: E402
 import cdp  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
@@ -606,18 +607,33 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
                "test_lost_context_ends_show"}
 
 
+# Chromium only: mobile emulation and a second browser without WebGL are DevTools' own.
+CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told"}
+
+
+def run_tests(browser, page, base, out, tests, only):
+    passed = failed = 0
+    for test, extra in tests:
+        if (only and test.__name__ != only) or (browser != "chromium" and test.__name__ in CHROMIUM_ONLY):
+            continue
+        try:
+            note = test(page, base, out, *extra)
+            if test.__name__ in QUIET_TESTS:
+                errors = console_errors(page)
+                assert not errors, f"console errors: {errors}"
+            passed += 1
+            print(f"PASS {browser} {test.__name__}: {note}", flush=True)
+        except Exception as error:  # one failing case must not hide the others
+            failed += 1
+            print(f"FAIL {browser} {test.__name__}: {error}", flush=True)
+    return passed, failed
+
+
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
     example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "greeting.txt")
-    os.makedirs(out, exist_ok=True)
-    server = serve(build)
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
-    profile = tempfile.mkdtemp(prefix="pellum-chromium-")
-    process, page = start_chromium(profile)
-    page.command("Runtime.enable")
-    page.command("Log.enable")
-    page.command("Page.enable")
-    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
+    browsers = os.environ.get("WEB_TEST_BROWSERS", "chromium firefox").split()
     tests = [
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
@@ -637,28 +653,40 @@ def main():
                                             os.path.abspath(compare_frames))),
         (test_browser_without_webgl_is_told, ()),
     ]
-    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
+    os.makedirs(out, exist_ok=True)
+    server = serve(build)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
     passed = failed = 0
     try:
-        for test, extra in tests:
-            if only and test.__name__ != only:
-                continue
+        for browser in browsers:
+            profile = tempfile.mkdtemp(prefix=f"pellum-{browser}-")
+            browser_out = out if browser == "chromium" else os.path.join(out, browser)
+            os.makedirs(browser_out, exist_ok=True)
+            process = page = None
             try:
-                note = test(page, base, out, *extra)
-                if test.__name__ in QUIET_TESTS:
-                    errors = console_errors(page)
-                    assert not errors, f"console errors: {errors}"
-                passed += 1
-                print(f"PASS {test.__name__}: {note}", flush=True)
-            except Exception as error:  # one failing case must not hide the others
+                if browser == "chromium":
+                    process, page = start_chromium(profile)
+                    page.command("Runtime.enable")
+                    page.command("Log.enable")
+                    page.command("Page.enable")
+                    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1,
+                                 mobile=False)
+                else:
+                    process, page = bidi.start_firefox(profile)
+                counts = run_tests(browser, page, base, browser_out, tests, only)
+                passed, failed = passed + counts[0], failed + counts[1]
+            except Exception as error:  # a browser that does not start fails its share
                 failed += 1
-                print(f"FAIL {test.__name__}: {error}", flush=True)
+                print(f"FAIL {browser}: {error}", flush=True)
+            finally:
+                if page:
+                    page.close()
+                if process:
+                    process.terminate()
+                    process.wait(timeout=30)
+                shutil.rmtree(profile, ignore_errors=True)
     finally:
-        page.close()
-        process.terminate()
-        process.wait(timeout=10)
         server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     print(f"web: {passed} passed, {failed} failed")
     return 1 if failed else 0
 
