@@ -64,6 +64,9 @@ def remote_value(value):
 
 
 class BidiPage:
+    # Headless Firefox refuses full screen ("Fullscreen request denied"), whatever the prefs.
+    denies_full_screen = True
+
     def __init__(self, url):
         self.ws = cdp.WebSocket(url)
         self.next_id = 0

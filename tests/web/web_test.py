@@ -309,12 +309,17 @@ def test_click_starts_show_and_clock_advances(page, base, out):
             f"{time.monotonic() - first_frame:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
 
 
+FULL_SCREEN_OR_FILLED = "document.fullscreenElement !== null || document.body.classList.contains('filled')"
+
+
 def test_escape_ends_show(page, base, out):
     notes = []
     for button in ("window", "fullscreen"):
         open_and_start(page, base, button)
         if button == "fullscreen":
-            page.wait_for("document.fullscreenElement !== null", 5, "full screen after the Full screen button")
+            # Headless Firefox denies every full-screen request: the page fills the window instead.
+            page.wait_for(FULL_SCREEN_OR_FILLED if getattr(page, "denies_full_screen", False)
+                          else "document.fullscreenElement !== null", 5, "full screen after the Full screen button")
         page.evaluate(WATCH_MUSIC_END)
         press_escape(page)
         expect_show_ended(page, f"Escape ({button})")
@@ -607,8 +612,10 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
                "test_lost_context_ends_show"}
 
 
-# Chromium only: mobile emulation and a second browser without WebGL are DevTools' own.
-CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told"}
+# Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
+# headless Firefox has no full screen to leave.
+CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+                 "test_leaving_full_screen_ends_show"}
 
 
 def run_tests(browser, page, base, out, tests, only):
