@@ -29,10 +29,12 @@ PREFS = {
 }
 
 
-def start_firefox(profile):
-    """Headless Firefox ESR on a fresh profile; the process and a BidiPage on its one tab."""
+def start_firefox(profile, mock_audio=True):
+    """Headless Firefox ESR on a fresh profile; the process and a BidiPage on its one tab.
+    Without mock_audio it plays to whatever output the machine has, if any."""
+    prefs = dict(PREFS, **({} if mock_audio else {"media.cubeb.force_mock_context": False}))
     with open(os.path.join(profile, "user.js"), "w") as f:
-        for name, value in PREFS.items():
+        for name, value in prefs.items():
             f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
     env = dict(os.environ, MOZ_WEBGL_FORCE_EGL="1", MOZ_HEADLESS_WIDTH="1024", MOZ_HEADLESS_HEIGHT="768")
     process = subprocess.Popen(["firefox-esr", "--headless", "--no-remote", "--profile", profile,

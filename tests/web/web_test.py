@@ -557,6 +557,27 @@ def test_single_file_plays_from_disk(page, base, out, single, golden, compare_fr
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_firefox_real_audio_output(page, base, out):
+    """Firefox on the machine's own audio output, where there may be none: either way the show's
+    clock moves, and where the music cannot be heard the page says so."""
+    profile = tempfile.mkdtemp(prefix="pellum-firefox-")
+    process, own_page = bidi.start_firefox(profile, mock_audio=False)
+    try:
+        open_and_start(own_page, base, "window")
+        own_page.wait_for("Module.pellumAudio.lastMs >= 1500", 20, "a second and a half of the show's clock")
+        silent = own_page.evaluate("Module.pellumAudio.silent")
+        notice = own_page.evaluate("document.getElementById('notice').textContent")
+        assert not silent or "without music" in notice, f"without music, yet the page says '{notice}'"
+        errors = console_errors(own_page)
+        assert not errors, f"console errors: {errors}"
+    finally:
+        own_page.close()
+        process.terminate()
+        process.wait(timeout=30)
+        shutil.rmtree(profile, ignore_errors=True)
+    return f"the page says '{notice}'" if silent else "the music's clock moves"
+
+
 # Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
 # place) and in the title, and never reported as drawn.
 STEPPED_REFUSALS = [
@@ -616,12 +637,14 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 # headless Firefox has no full screen to leave.
 CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
                  "test_leaving_full_screen_ends_show"}
+FIREFOX_ONLY = {"test_firefox_real_audio_output"}
 
 
 def run_tests(browser, page, base, out, tests, only):
     passed = failed = 0
     for test, extra in tests:
-        if (only and test.__name__ != only) or (browser != "chromium" and test.__name__ in CHROMIUM_ONLY):
+        if (only and test.__name__ != only) or (browser != "chromium" and test.__name__ in CHROMIUM_ONLY) \
+                or (browser != "firefox" and test.__name__ in FIREFOX_ONLY):
             continue
         try:
             note = test(page, base, out, *extra)
@@ -659,6 +682,7 @@ def main():
         (test_single_file_plays_from_disk, (os.path.join(build, "single", "pellum.html"), golden,
                                             os.path.abspath(compare_frames))),
         (test_browser_without_webgl_is_told, ()),
+        (test_firefox_real_audio_output, ()),
     ]
     os.makedirs(out, exist_ok=True)
     server = serve(build)
