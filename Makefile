@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
 # every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
-# headless Chromium, then a short run of each fuzz harness). `make web` builds the browser
-# version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
+# headless Chromium and Firefox ESR, then a short run of each fuzz harness). `make web` builds the
+# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 WEB_BUILD  ?= build-web
@@ -61,8 +61,9 @@ web-deps:
 web-serve: web
 	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
 
-# Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/ and are
-# compared with the golden frames by the desktop build's compare_frames.
+# Headless Chromium on SwiftShader and Firefox ESR on llvmpipe against a server on 127.0.0.1
+# (and the single file from file://); stills go to out/web/ and are compared with the golden
+# frames by the desktop build's compare_frames.
 web-check: web web-single build
 	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web $(BUILD)/compare_frames
 

@@ -1,10 +1,14 @@
-"""The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1 only:
-the page loads without console errors; stepped frames match tests/golden; a click starts the
-show and its clock advances; Escape, leaving full screen, a lost context and the music's end
-each end it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws
-it, a greeting the show cannot draw is refused on the page, and a greeting's text never becomes
-markup. Each test opens a fresh page.
-Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM"""
+"""The web build in headless Chromium (WebGL on SwiftShader, over the DevTools protocol) and then
+in headless Firefox ESR (WebGL on llvmpipe, over WebDriver BiDi), served from 127.0.0.1 only:
+the page loads without console errors; stepped frames match tests/golden, and stepped links it
+cannot draw are refused on the page; a click starts the show and its clock advances, with or
+without an audio output; Escape, leaving full screen, a lost context and the music's end each end
+it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws it, a
+greeting the show cannot draw is refused on the page, and a greeting's text never becomes
+markup. The wasm's own Vorbis decoder agrees with the browser's; a tap starts the show on an
+emulated phone; the single-file page plays from file://. Each test opens a fresh page.
+Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
+(WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY=test_name for one test)"""
 import base64
 import functools
 import http.server
