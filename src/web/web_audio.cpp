@@ -90,6 +90,8 @@ EM_JS(int, musicPlay, (), {
     audio.clockMoved = false;
     audio.playedAt = performance.now();
     audio.lastMs = 0;
+    // Playing, from here on, whether what plays is the music or the page's clock.
+    audio.playing = true;
     if (!audio.buffer) return 0;
     try {
         if (!audio.context) {
@@ -109,10 +111,8 @@ EM_JS(int, musicPlay, (), {
         audio.source.start(audio.startAt);
     } catch (error) {
         console.warn('pellum: ' + error);
-        audio.playing = true;
         return 0;
     }
-    audio.playing = true;
     return 1;
 });
 

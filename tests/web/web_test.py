@@ -410,26 +410,39 @@ SILENT_OUTPUT = """(function() {
 })();"""
 
 
+# Music that cannot be had at all: its file is not there, so neither decoder gets any bytes.
+NO_MUSIC_FILE = """(function() {
+    var realFetch = window.fetch;
+    window.fetch = function(url) {
+        if (String(url).endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
+        return realFetch.apply(this, arguments);
+    };
+})();"""
+
+
 def test_live_show_without_audio_output(page, base, out):
-    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=SILENT_OUTPUT)["identifier"]
-    try:
-        open_and_start(page, base, "window")
-        page.wait_for("document.getElementById('notice').classList.contains('shown')", 5,
-                      "the line saying the show runs without music")
-        notice = page.evaluate("document.getElementById('notice').textContent")
-        assert "without music" in notice, f"the page says '{notice}'"
-        # The clock the show reads moves on by itself, from where the music's clock stood.
-        said_at = page.evaluate("Module.pellumAudio.lastMs")
-        page.wait_for(f"Module.pellumAudio.lastMs >= {said_at} + 1500", 20, "the page's clock moving")
-        assert page.evaluate("Module.pellumAudio.silent"), "the show claims to follow the music"
-        frames = page.evaluate("window.pellumPage.frameMs.length")
-        press_escape(page)
-        page.wait_for(panel_shown("end"), 10, "the end after Escape")
-        errors = console_errors(page)   # an unhandled rejection is an exception here
-        assert not errors, f"console errors: {errors}"
-        return f"said '{notice}' at {said_at} ms; the clock ran on; {frames} frames; Escape ended it"
-    finally:
-        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    notes = []
+    for case, source in (("an output that never starts", SILENT_OUTPUT), ("no music file", NO_MUSIC_FILE)):
+        script = page.command("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+        try:
+            open_and_start(page, base, "window")
+            page.wait_for("document.getElementById('notice').classList.contains('shown')", 5,
+                          f"{case}: the line saying the show runs without music")
+            notice = page.evaluate("document.getElementById('notice').textContent")
+            assert "without music" in notice, f"{case}: the page says '{notice}'"
+            # The clock the show reads moves on by itself, from where the music's clock stood.
+            said_at = page.evaluate("Module.pellumAudio.lastMs")
+            page.wait_for(f"Module.pellumAudio.lastMs >= {said_at} + 1500", 20, f"{case}: the page's clock moving")
+            assert page.evaluate("Module.pellumAudio.silent"), f"{case}: the show claims to follow the music"
+            frames = page.evaluate("window.pellumPage.frameMs.length")
+            press_escape(page)
+            page.wait_for(panel_shown("end"), 10, f"{case}: the end after Escape")
+            errors = console_errors(page)   # an unhandled rejection is an exception here
+            assert not errors, f"{case}: console errors: {errors}"
+            notes.append(f"{case}: said '{notice}' at {said_at} ms; the clock ran on; {frames} frames; Escape ended it")
+        finally:
+            page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    return "; ".join(notes)
 
 
 # The module's own decoder against the browser's, sample by sample over the whole music.
