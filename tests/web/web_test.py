@@ -449,6 +449,9 @@ def test_live_show_without_audio_output(page, base, out):
 DECODERS_DIFFER = """(async function() {
     var mine = Module.pellumAudio.buffer;
     var bytes = await (await fetch('data/chicken-surplus.ogg')).arrayBuffer();
+    var started = performance.now();
+    Module.pellumDecodeWasm(bytes);
+    var decodeMs = performance.now() - started;
     var theirs = await new OfflineAudioContext(2, 1, mine.sampleRate).decodeAudioData(bytes);
     var worst = 0, squares = 0, count = Math.min(mine.length, theirs.length);
     for (var c = 0; c < mine.numberOfChannels; ++c) {
@@ -460,7 +463,7 @@ DECODERS_DIFFER = """(async function() {
         }
     }
     return {rate: mine.sampleRate, channels: mine.numberOfChannels, channelsTheirs: theirs.numberOfChannels,
-            mine: mine.length, theirs: theirs.length, worst: worst,
+            mine: mine.length, theirs: theirs.length, worst: worst, decodeMs: decodeMs,
             rms: Math.sqrt(squares / (count * mine.numberOfChannels))};
 })()"""
 # Two float decoders of the same stream differ only by rounding: a bound far under one step of
@@ -483,7 +486,8 @@ def test_wasm_decoder_matches_browser(page, base, out):
     errors = console_errors(page)
     assert not errors, f"console errors: {errors}"
     return (f"{figures['channels']} channels at {figures['rate']} Hz, {figures['mine']} frames (browser "
-            f"{figures['theirs']}); largest difference {figures['worst']:.2e}, RMS {figures['rms']:.2e}")
+            f"{figures['theirs']}); largest difference {figures['worst']:.2e}, RMS {figures['rms']:.2e}; "
+            f"decoded in {figures['decodeMs']:.0f} ms")
 
 
 def tap(page, element_id):
