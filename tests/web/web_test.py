@@ -625,7 +625,13 @@ def test_stepped_refusals_on_page(page, base, out):
         assert shown == line, f"{query}: the page shows '{shown}'"
         errors = console_errors(page)
         assert errors == ["pellum: " + line], f"{query}: errors {errors}"
-    return f"{len(STEPPED_REFUSALS)} links refused on the page and in the title"
+    # A greeting the show cannot draw, in a stepped link: its refusal is on the page too.
+    open_page(page, base + "index.html?frame=600&fps=60&greeting=" + link_greeting("\n\n".join(["Title"] * 11)))
+    page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "a refused greeting")
+    shown = page.evaluate("(function() { var e = document.getElementById('refusal');"
+                          " return e.getBoundingClientRect().height > 0 ? e.textContent : ''; })()")
+    assert shown and page.evaluate("document.title") == "failed: " + shown, f"the refused greeting shows '{shown}'"
+    return f"{len(STEPPED_REFUSALS)} links and a stepped greeting refused on the page and in the title"
 
 
 def test_browser_without_webgl_is_told(page, base, out):
