@@ -606,7 +606,8 @@ STEPPED_REFUSALS = [
     ("frame=-5&fps=60", "frame=-5 is not a frame number"),
     ("frame=10&fps=0", "fps=0 is not a frame rate"),
     ("frame=10&fps=sixty", "fps=sixty is not a frame rate"),
-    ("frame=5767&fps=60", "frame 5767 at 60 fps is past the show's end"),
+    # 96100 ms: the first position past the end (96.1 s in single precision is 96.0999985).
+    ("frame=5766&fps=60", "frame 5766 at 60 fps is past the show's end"),
     ("frame=99999&fps=60", "frame 99999 at 60 fps is past the show's end"),
     ("frame=2884&fps=30", "frame 2884 at 30 fps is past the show's end"),
 ]
