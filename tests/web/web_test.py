@@ -626,6 +626,11 @@ def test_stepped_refusals_on_page(page, base, out):
         assert shown == line, f"{query}: the page shows '{shown}'"
         errors = console_errors(page)
         assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    # The last frame before the end (96083 ms) is drawn, not refused.
+    open_page(page, base + "index.html?frame=5765&fps=60")
+    page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "frame 5765")
+    assert page.evaluate("document.title") == "done 5765", f"frame 5765: title '{page.evaluate('document.title')}'"
+    assert not page.evaluate(panel_shown("failed")), "frame 5765: the failure panel is shown"
     # A greeting the show cannot draw, in a stepped link: its refusal is on the page too.
     open_page(page, base + "index.html?frame=600&fps=60&greeting=" + link_greeting("\n\n".join(["Title"] * 11)))
     page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "a refused greeting")
