@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
 # every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
-# headless Chromium, then a short run of each fuzz harness). `make web` builds the browser
-# version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
+# headless Chromium and Firefox ESR, then a short run of each fuzz harness). `make web` builds the
+# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 WEB_BUILD  ?= build-web
@@ -18,7 +18,7 @@ XVFB       := LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -no
 PREFIX        ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-serve web-check \
+.PHONY: run test deps build build-sanitize check check-sanitize install package clean web web-deps web-single web-serve web-check \
         build-fuzz fuzz check-fuzz
 
 run: build
@@ -51,15 +51,20 @@ check-sanitize: build-sanitize
 web: web-deps
 	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS)
 
+# One file: build-web/single/pellum.html, with the wasm, the script and the data inside.
+web-single: web-deps
+	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS) single
+
 web-deps:
 	@scripts/install-deps.sh --web
 
 web-serve: web
 	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
 
-# Headless Chromium on SwiftShader against a server on 127.0.0.1; stills go to out/web/ and are
-# compared with the golden frames by the desktop build's compare_frames.
-web-check: web build
+# Headless Chromium on SwiftShader and Firefox ESR on llvmpipe against a server on 127.0.0.1
+# (and the single file from file://); stills go to out/web/ and are compared with the golden
+# frames by the desktop build's compare_frames.
+web-check: web web-single build
 	python3 tests/web/web_test.py $(WEB_BUILD) tests/golden out/web $(BUILD)/compare_frames
 
 # The prefix is compiled in (the show's last place to look for its data), so it is configured.

@@ -18,8 +18,9 @@ for option in "$@"; do
       packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript
                  python3-numpy python3-cairo) ;;
     --web)
-      # node-acorn: the JavaScript parser emscripten's optimiser loads.
-      packages+=(emscripten node-acorn chromium) ;;
+      # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
+      # decoder compiled into the page for browsers that cannot decode Ogg Vorbis.
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2
       exit 1 ;;

@@ -8,11 +8,16 @@ namespace WebAudio {
 
 // Starts fetching and decoding the music; no sound and no user gesture needed yet.
 void load(const char* url);
-// True once decoded; failed() once the fetch or the decoding gave up.
+// True once decoded; failed() once the fetch and both decoders gave up (the show then runs
+// without music).
 bool ready();
 bool failed();
-// From a user gesture: starts the music from its beginning (again, after stop).
+// From a user gesture: starts the music from its beginning (again, after stop); without
+// decoded music, or without a context that plays, the page's clock runs instead.
 void play();
+// Once a frame while running: a second after play, a music clock that has not moved (no
+// output device, a context that will not start) is given up for the page's clock.
+void keepClockMoving();
 void stop();
 // Heard position in milliseconds, 0 before play; left and right levels in [0, 1]: the
 // loudest sample, after the volume, of the 256-frame block being heard.

@@ -9,7 +9,7 @@ EM_JS(void, imageLoad, (GLuint texture, const char* url), {
     var images = Module.pellumImages = Module.pellumImages || {pending: 0, failed: false};
     var path = UTF8ToString(url);
     images.pending += 1;
-    fetch(path)
+    fetch(window.pellumDataUrl ? window.pellumDataUrl(path) : path)
         .then(function(response) {
             if (!response.ok) throw new Error('HTTP ' + response.status);
             return response.blob();

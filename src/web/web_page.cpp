@@ -48,6 +48,10 @@ EM_JS(void, pageState, (int showState), {
     if (window.pellumPage) window.pellumPage.showState(showState);
 });
 
+EM_JS(void, pageFailure, (const char* line), {
+    if (window.pellumPage) window.pellumPage.failed(UTF8ToString(line));
+});
+
 EM_JS(void, pageFrameDrawn, (), {
     if (window.pellumPage) window.pellumPage.frameDrawn();
 });
@@ -108,6 +112,8 @@ bool contextLost() { return state.contextLost; }
 void clearQuit() { state.quit = false; }
 
 void tellState(ShowState showState) { pageState(static_cast<int>(showState)); }
+
+void tellFailure(const char* line) { pageFailure(line); }
 
 void tellFrameDrawn() { pageFrameDrawn(); }
 

@@ -20,6 +20,9 @@ bool quitRequested();
 bool contextLost();
 void clearQuit();
 void tellState(ShowState state);
+// The show cannot run: the page shows its failure notice with this one line under it, also
+// in stepped mode, and the title becomes "failed: " and the line.
+void tellFailure(const char* line);
 // Lets the page time the frames it shows.
 void tellFrameDrawn();
 void setTitle(const char* title);

@@ -14,6 +14,7 @@
 #include "web/web_greeting.h"
 #include "web/web_images.h"
 #include "web/web_page.h"
+#include "web/web_vorbis.h"
 
 #include <emscripten.h>
 
@@ -31,6 +32,7 @@ struct {
     bool stepped = false;
     int64_t targetFrame = 0;
     FrameRate rate;
+    std::string rateText;   // as the link gave it, for the refusal of a frame past the end
 } state;
 
 bool parseFrameIndex(const char* text, int64_t* index)
@@ -46,13 +48,32 @@ bool parseFrameIndex(const char* text, int64_t* index)
     return true;
 }
 
-// The sheet's motion catches up by time, so the target frame is the only one drawn.
+// One line on stderr and the same line on the page; the title says "failed: " and the line.
+void refuseStepped(const std::string& line)
+{
+    std::fprintf(stderr, "pellum: %s\n", line.c_str());
+    WebPage::tellFailure(line.c_str());
+    state.phase = Phase::Over;
+}
+
+// The sheet's motion catches up by time, so the target frame is the only one drawn. The title
+// says "done N" only once frame N was drawn: past the end there is no frame to draw.
 void drawSteppedFrame()
 {
+    const int64_t positionMs = framePositionMs(state.targetFrame, state.rate);
+    const std::string pastEnd = "frame " + std::to_string(state.targetFrame) + " at " + state.rateText +
+                                " fps is past the show's end";
+    if (Timeline::isOver(static_cast<float>(positionMs))) {
+        refuseStepped(pastEnd);
+        return;
+    }
     WebPage::tellState(WebPage::ShowState::Running);
-    WebClock::setSteppedPosition(framePositionMs(state.targetFrame, state.rate));
+    WebClock::setSteppedPosition(positionMs);
     LevelMeter::update();
-    Timeline::frame();
+    if (!Timeline::frame()) {
+        refuseStepped(pastEnd);
+        return;
+    }
     WebPage::setTitle(("done " + std::to_string(state.targetFrame)).c_str());
     state.phase = Phase::Over;
 }
@@ -82,13 +103,13 @@ void endShow()
 
 void finishLoading()
 {
-    if (WebImages::failed() || (!state.stepped && WebAudio::failed())) {
+    if (WebImages::failed()) {
         state.phase = Phase::Over;
         WebPage::tellState(WebPage::ShowState::Failed);
         emscripten_cancel_main_loop();
         return;
     }
-    if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready()))
+    if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready() && !WebAudio::failed()))
         return;
     if (state.stepped) {
         drawSteppedFrame();
@@ -126,6 +147,7 @@ void frame()
             endShow();
             return;
         }
+        WebAudio::keepClockMoving();
         LevelMeter::update();
         drawAtCanvasSize();
         if (!Timeline::frame()) {
@@ -159,12 +181,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
 int main(int argc, char** argv)
 {
     if (argc == 3) {
-        state.stepped = parseFrameIndex(argv[1], &state.targetFrame) && parseFrameRate(argv[2], &state.rate);
-        if (!state.stepped) {
-            std::fprintf(stderr, "pellum: frame=%s&fps=%s is not a frame number and a rate\n", argv[1], argv[2]);
-            WebPage::tellState(WebPage::ShowState::Failed);
+        if (!parseFrameIndex(argv[1], &state.targetFrame)) {
+            refuseStepped(std::string("frame=") + argv[1] + " is not a frame number");
             return 1;
         }
+        if (!parseFrameRate(argv[2], &state.rate)) {
+            refuseStepped(std::string("fps=") + argv[2] + " is not a frame rate");
+            return 1;
+        }
+        state.stepped = true;
+        state.rateText = argv[2];
     }
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
@@ -180,8 +206,10 @@ int main(int argc, char** argv)
     loadImage(surfaceTextures[0], "data/txr1.jpg");
     loadImage(surfaceTextures[1], "data/txr3.jpg");
     loadImage(logoTextures[0], "data/santa4.png");
-    if (!state.stepped)
+    if (!state.stepped) {
+        WebVorbis::install();
         WebAudio::load("data/chicken-surplus.ogg");
+    }
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

@@ -1,10 +1,14 @@
-"""The web build in headless Chromium (WebGL on SwiftShader), served from 127.0.0.1 only:
-the page loads without console errors; stepped frames match tests/golden; a click starts the
-show and its clock advances; Escape, leaving full screen, a lost context and the music's end
-each end it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws
-it, a greeting the show cannot draw is refused on the page, and a greeting's text never becomes
-markup. Each test opens a fresh page.
-Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM"""
+"""The web build in headless Chromium (WebGL on SwiftShader, over the DevTools protocol) and then
+in headless Firefox ESR (WebGL on llvmpipe, over WebDriver BiDi), served from 127.0.0.1 only:
+the page loads without console errors; stepped frames match tests/golden, and stepped links it
+cannot draw are refused on the page; a click starts the show and its clock advances, with or
+without an audio output; Escape, leaving full screen, a lost context and the music's end each end
+it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws it, a
+greeting the show cannot draw is refused on the page, and a greeting's text never becomes
+markup. The wasm's own Vorbis decoder agrees with the browser's; a tap starts the show on an
+emulated phone; the single-file page plays from file://. Each test opens a fresh page.
+Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
+(WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY=test_name for one test)"""
 import base64
 import functools
 import http.server
@@ -22,6 +26,7 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bidi  # noqa: E402
 import cdp  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
@@ -308,12 +313,17 @@ def test_click_starts_show_and_clock_advances(page, base, out):
             f"{time.monotonic() - first_frame:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
 
 
+FULL_SCREEN_OR_FILLED = "document.fullscreenElement !== null || document.body.classList.contains('filled')"
+
+
 def test_escape_ends_show(page, base, out):
     notes = []
     for button in ("window", "fullscreen"):
         open_and_start(page, base, button)
         if button == "fullscreen":
-            page.wait_for("document.fullscreenElement !== null", 5, "full screen after the Full screen button")
+            # Headless Firefox denies every full-screen request: the page fills the window instead.
+            page.wait_for(FULL_SCREEN_OR_FILLED if getattr(page, "denies_full_screen", False)
+                          else "document.fullscreenElement !== null", 5, "full screen after the Full screen button")
         page.evaluate(WATCH_MUSIC_END)
         press_escape(page)
         expect_show_ended(page, f"Escape ({button})")
@@ -377,14 +387,257 @@ def test_lost_context_ends_show(page, base, out):
     return "the show stops and the page says it cannot run"
 
 
-def test_bad_stepped_parameters_fail_cleanly(page, base, out):
-    for query in ("frame=abc&fps=60", "frame=10&fps=0", "frame=-5&fps=60"):
-        open_page(page, base + "index.html?" + query)
-        page.wait_for(panel_shown("failed") + " || document.title.startsWith('done')", 10, query)
-        assert not page.evaluate("document.title.startsWith('done')"), f"{query}: drew a frame"
+def evaluate_async(page, expression, timeout=60):
+    """The value a JavaScript promise settles to (an error if it rejects)."""
+    result = page.command("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True,
+                          timeout=timeout * 1000)
+    if "exceptionDetails" in result:
+        raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+    return result["result"].get("value")
+
+
+# An audio output that never starts, as on a machine without one: the context is made, but
+# it stays suspended, its clock stays at 0 and resume() never settles.
+SILENT_OUTPUT = """(function() {
+    var Real = window.AudioContext;
+    window.AudioContext = function() {
+        var context = new Real();
+        context.suspend().catch(function() {});
+        Object.defineProperty(context, 'currentTime', {get: function() { return 0; }});
+        context.resume = function() { return new Promise(function() {}); };
+        return context;
+    };
+})();"""
+
+
+# Music that cannot be had at all: its file is not there, so neither decoder gets any bytes.
+NO_MUSIC_FILE = """(function() {
+    var realFetch = window.fetch;
+    window.fetch = function(url) {
+        if (String(url).endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
+        return realFetch.apply(this, arguments);
+    };
+})();"""
+
+
+def test_live_show_without_audio_output(page, base, out):
+    notes = []
+    for case, source in (("an output that never starts", SILENT_OUTPUT), ("no music file", NO_MUSIC_FILE)):
+        script = page.command("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+        try:
+            open_and_start(page, base, "window")
+            page.wait_for("document.getElementById('notice').classList.contains('shown')", 5,
+                          f"{case}: the line saying the show runs without music")
+            notice = page.evaluate("document.getElementById('notice').textContent")
+            assert "without music" in notice, f"{case}: the page says '{notice}'"
+            # The clock the show reads moves on by itself, from where the music's clock stood.
+            said_at = page.evaluate("Module.pellumAudio.lastMs")
+            page.wait_for(f"Module.pellumAudio.lastMs >= {said_at} + 1500", 20, f"{case}: the page's clock moving")
+            assert page.evaluate("Module.pellumAudio.silent"), f"{case}: the show claims to follow the music"
+            frames = page.evaluate("window.pellumPage.frameMs.length")
+            press_escape(page)
+            page.wait_for(panel_shown("end"), 10, f"{case}: the end after Escape")
+            errors = console_errors(page)   # an unhandled rejection is an exception here
+            assert not errors, f"{case}: console errors: {errors}"
+            notes.append(f"{case}: said '{notice}' at {said_at} ms; the clock ran on; {frames} frames; Escape ended it")
+        finally:
+            page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    return "; ".join(notes)
+
+
+# The module's own decoder against the browser's, sample by sample over the whole music.
+DECODERS_DIFFER = """(async function() {
+    var mine = Module.pellumAudio.buffer;
+    var bytes = await (await fetch('data/chicken-surplus.ogg')).arrayBuffer();
+    var started = performance.now();
+    Module.pellumDecodeWasm(bytes);
+    var decodeMs = performance.now() - started;
+    var theirs = await new OfflineAudioContext(2, 1, mine.sampleRate).decodeAudioData(bytes);
+    var worst = 0, squares = 0, count = Math.min(mine.length, theirs.length);
+    for (var c = 0; c < mine.numberOfChannels; ++c) {
+        var a = mine.getChannelData(c), b = theirs.getChannelData(c);
+        for (var i = 0; i < count; ++i) {
+            var d = Math.abs(a[i] - b[i]);
+            if (d > worst) worst = d;
+            squares += d * d;
+        }
+    }
+    return {rate: mine.sampleRate, channels: mine.numberOfChannels, channelsTheirs: theirs.numberOfChannels,
+            mine: mine.length, theirs: theirs.length, worst: worst, decodeMs: decodeMs,
+            rms: Math.sqrt(squares / (count * mine.numberOfChannels))};
+})()"""
+# Two float decoders of the same stream differ only by rounding: a bound far under one step of
+# 16-bit audio (3.1e-5), and the same length to a block of 1024 frames.
+MAX_DECODER_DIFFERENCE = 1e-4
+MAX_LENGTH_DIFFERENCE = 1024
+
+
+def test_wasm_decoder_matches_browser(page, base, out):
+    open_page(page, base + "index.html?decoder=wasm")
+    page.wait_for(panel_shown("question"), 60, "the start question with the wasm decoder")
+    assert page.evaluate("Module.pellumAudio.decoder") == "wasm", "the browser's decoder was used"
+    figures = evaluate_async(page, DECODERS_DIFFER)
+    assert figures["channels"] == figures["channelsTheirs"], figures
+    assert abs(figures["mine"] - figures["theirs"]) <= MAX_LENGTH_DIFFERENCE, figures
+    assert figures["worst"] <= MAX_DECODER_DIFFERENCE, figures
+    start_show(page, "window")
+    page.wait_for("Module.pellumAudio.lastMs >= 1000", 20, "a second of music from the wasm decoder")
+    assert not page.evaluate("Module.pellumAudio.silent"), "the show runs without music"
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    return (f"{figures['channels']} channels at {figures['rate']} Hz, {figures['mine']} frames (browser "
+            f"{figures['theirs']}); largest difference {figures['worst']:.2e}, RMS {figures['rms']:.2e}; "
+            f"decoded in {figures['decodeMs']:.0f} ms")
+
+
+def tap(page, element_id):
+    box = page.evaluate(f"(function() {{ var r = document.getElementById('{element_id}').getBoundingClientRect();"
+                        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    page.command("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": box[0], "y": box[1]}])
+    page.command("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+# A phone's browser without the Fullscreen API, as iPhone Safari is.
+NO_FULLSCREEN_API = "delete Element.prototype.requestFullscreen; delete Element.prototype.webkitRequestFullscreen;"
+PHONE_WIDTH, PHONE_HEIGHT, PHONE_RATIO = 390, 844, 3
+CANVAS_BOX = ("(function() { var c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+              " return [r.left, r.top, r.width, r.height, c.width, c.height, innerWidth, innerHeight]; })()")
+
+
+def test_phone_tap_starts_show_fitted(page, base, out):
+    notes = []
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_FULLSCREEN_API)["identifier"]
+    page.command("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        for name, width, height, button in (("portrait", PHONE_WIDTH, PHONE_HEIGHT, "fullscreen"),
+                                            ("landscape", PHONE_HEIGHT, PHONE_WIDTH, "window")):
+            page.command("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                         deviceScaleFactor=PHONE_RATIO, mobile=True)
+            open_page(page, base + "index.html")
+            page.wait_for(panel_shown("question"), 30, f"the start question ({name})")
+            tap(page, button)
+            page.wait_for("window.pellumPage.firstFrameMs !== null", 10, f"the first frame after a tap ({name})")
+            page.wait_for("Module.pellumAudio.lastMs >= 500", 20, f"the show's clock ({name})")
+            left, top, css_width, css_height, buffer_width, buffer_height, view_width, view_height = \
+                page.evaluate(CANVAS_BOX)
+            assert (view_width, view_height) == (width, height), f"{name}: viewport {view_width} x {view_height}"
+            # The whole picture on the screen, 4:3, as large as the narrower side allows.
+            assert left >= 0 and top >= 0 and left + css_width <= width + 0.5 and top + css_height <= height + 0.5, \
+                f"{name}: the canvas at {left}, {top} of {css_width} x {css_height} leaves the screen"
+            assert abs(css_width * 3 - css_height * 4) <= 4, f"{name}: {css_width} x {css_height} is not 4:3"
+            assert abs(min(width, css_width) - css_width) < 0.5 and \
+                (abs(css_width - width) < 0.5 or abs(css_height - height) < 0.5), f"{name}: the picture does not fill a side"
+            assert abs(buffer_width - css_width * PHONE_RATIO) <= 2, f"{name}: drawing buffer {buffer_width} px wide"
+            if button == "fullscreen":
+                assert page.evaluate("document.body.classList.contains('filled')"), "no window-filling fallback"
+            lock = page.evaluate("window.pellumPage.wakeLockState")
+            if name == "portrait":
+                shot = page.command("Page.captureScreenshot", format="png")
+                for path in (os.path.join(out, "phone_portrait.png"), "/tmp/phone_portrait.png"):
+                    with open(path, "wb") as f:
+                        f.write(base64.b64decode(shot["data"]))
+            errors = console_errors(page)
+            assert not errors, f"{name}: console errors {errors}"
+            notes.append(f"{name} {width} x {height}: canvas {css_width:g} x {css_height:g} CSS px at "
+                         f"({left:g}, {top:g}), buffer {buffer_width} x {buffer_height}, wake lock {lock}")
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        page.command("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    return "; ".join(notes) + "; Full screen without the API filled the window"
+
+
+SINGLE_FILE_FRAME = 1200
+
+
+def test_single_file_plays_from_disk(page, base, out, single, golden, compare_frames):
+    """build-web/single/pellum.html, copied alone into an empty directory and opened from file://."""
+    folder = tempfile.mkdtemp(prefix="pellum-single-")
+    try:
+        path = os.path.join(folder, "pellum.html")
+        shutil.copy(single, path)
+        url = "file://" + urllib.parse.quote(path)
+        name = f"single_{SINGLE_FILE_FRAME:06d}.png"
+        still = os.path.join(out, name)
+        open_page(page, url + f"?frame={SINGLE_FILE_FRAME}&fps=60")
+        page.wait_for(f"document.title == 'done {SINGLE_FILE_FRAME}'", 120, "a stepped frame of the single file")
+        shot = page.command("Page.captureScreenshot", format="png",
+                            clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
+        with open(still, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        differing = differing_pixels(compare_frames, os.path.join(golden, f"frame_{SINGLE_FILE_FRAME:06d}.png"), still)
+        assert differing <= MAX_DIFFERING_PIXELS, f"{name}: {differing} px differ from the golden frame"
+        open_page(page, url)
+        start_show(page, "window")
+        page.wait_for("Module.pellumAudio.lastMs >= 1000", 20, "a second of the single file's music")
+        assert not page.evaluate("Module.pellumAudio.silent"), "the single file plays without music"
         errors = console_errors(page)
-        assert len(errors) == 1 and "pellum:" in errors[0], f"{query}: errors {errors}"
-    return "each refused with one line"
+        assert not errors, f"console errors: {errors}"
+        return f"{os.path.getsize(single)} bytes; frame {SINGLE_FILE_FRAME}: {differing} px differ; the music plays"
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_firefox_real_audio_output(page, base, out):
+    """Firefox on the machine's own audio output, where there may be none: either way the show's
+    clock moves, and where the music cannot be heard the page says so."""
+    profile = tempfile.mkdtemp(prefix="pellum-firefox-")
+    process, own_page = bidi.start_firefox(profile, mock_audio=False)
+    try:
+        open_and_start(own_page, base, "window")
+        own_page.wait_for("Module.pellumAudio.lastMs >= 1500", 20, "a second and a half of the show's clock")
+        silent = own_page.evaluate("Module.pellumAudio.silent")
+        notice = own_page.evaluate("document.getElementById('notice').textContent")
+        assert not silent or "without music" in notice, f"without music, yet the page says '{notice}'"
+        errors = console_errors(own_page)
+        assert not errors, f"console errors: {errors}"
+    finally:
+        own_page.close()
+        process.terminate()
+        process.wait(timeout=30)
+        shutil.rmtree(profile, ignore_errors=True)
+    return f"the page says '{notice}'" if silent else "the music's clock moves"
+
+
+# Stepped links the show cannot draw: each is refused with one line, on the page (over the still's
+# place) and in the title, and never reported as drawn.
+STEPPED_REFUSALS = [
+    ("frame=abc&fps=60", "frame=abc is not a frame number"),
+    ("frame=-5&fps=60", "frame=-5 is not a frame number"),
+    ("frame=10&fps=0", "fps=0 is not a frame rate"),
+    ("frame=10&fps=sixty", "fps=sixty is not a frame rate"),
+    # 96100 ms: the first position past the end (96.1 s in single precision is 96.0999985).
+    ("frame=5766&fps=60", "frame 5766 at 60 fps is past the show's end"),
+    ("frame=99999&fps=60", "frame 99999 at 60 fps is past the show's end"),
+    ("frame=2884&fps=30", "frame 2884 at 30 fps is past the show's end"),
+]
+
+
+def test_stepped_refusals_on_page(page, base, out):
+    for query, line in STEPPED_REFUSALS:
+        open_page(page, base + "index.html?" + query)
+        page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, query)
+        title = page.evaluate("document.title")
+        assert title == "failed: " + line, f"{query}: title '{title}'"
+        assert page.evaluate(panel_shown("failed")), f"{query}: the failure panel is not shown"
+        shown = page.evaluate("(function() { var e = document.getElementById('failure');"
+                              " var r = e.getBoundingClientRect();"
+                              " return r.width > 0 && r.height > 0 ? e.textContent : ''; })()")
+        assert shown == line, f"{query}: the page shows '{shown}'"
+        errors = console_errors(page)
+        assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    # The last frame before the end (96083 ms) is drawn, not refused.
+    open_page(page, base + "index.html?frame=5765&fps=60")
+    page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "frame 5765")
+    assert page.evaluate("document.title") == "done 5765", f"frame 5765: title '{page.evaluate('document.title')}'"
+    assert not page.evaluate(panel_shown("failed")), "frame 5765: the failure panel is shown"
+    # A greeting the show cannot draw, in a stepped link: its refusal is on the page too.
+    open_page(page, base + "index.html?frame=600&fps=60&greeting=" + link_greeting("\n\n".join(["Title"] * 11)))
+    page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "a refused greeting")
+    shown = page.evaluate("(function() { var e = document.getElementById('refusal');"
+                          " return e.getBoundingClientRect().height > 0 ? e.textContent : ''; })()")
+    assert shown and page.evaluate("document.title") == "failed: " + shown, f"the refused greeting shows '{shown}'"
+    return f"{len(STEPPED_REFUSALS)} links and a stepped greeting refused on the page and in the title"
 
 
 def test_browser_without_webgl_is_told(page, base, out):
@@ -413,18 +666,37 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
                "test_lost_context_ends_show"}
 
 
+# Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
+# headless Firefox has no full screen to leave.
+CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+                 "test_leaving_full_screen_ends_show"}
+FIREFOX_ONLY = {"test_firefox_real_audio_output"}
+
+
+def run_tests(browser, page, base, out, tests, only):
+    passed = failed = 0
+    for test, extra in tests:
+        if (only and test.__name__ != only) or (browser != "chromium" and test.__name__ in CHROMIUM_ONLY) \
+                or (browser != "firefox" and test.__name__ in FIREFOX_ONLY):
+            continue
+        try:
+            note = test(page, base, out, *extra)
+            if test.__name__ in QUIET_TESTS:
+                errors = console_errors(page)
+                assert not errors, f"console errors: {errors}"
+            passed += 1
+            print(f"PASS {browser} {test.__name__}: {note}", flush=True)
+        except Exception as error:  # one failing case must not hide the others
+            failed += 1
+            print(f"FAIL {browser} {test.__name__}: {error}", flush=True)
+    return passed, failed
+
+
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
     example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "greeting.txt")
-    os.makedirs(out, exist_ok=True)
-    server = serve(build)
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
-    profile = tempfile.mkdtemp(prefix="pellum-chromium-")
-    process, page = start_chromium(profile)
-    page.command("Runtime.enable")
-    page.command("Log.enable")
-    page.command("Page.enable")
-    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
+    browsers = os.environ.get("WEB_TEST_BROWSERS", "chromium firefox").split()
     tests = [
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
@@ -436,31 +708,49 @@ def main():
         (test_leaving_full_screen_ends_show, ()),
         (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
-        (test_bad_stepped_parameters_fail_cleanly, ()),
+        (test_stepped_refusals_on_page, ()),
+        (test_live_show_without_audio_output, ()),
+        (test_wasm_decoder_matches_browser, ()),
+        (test_phone_tap_starts_show_fitted, ()),
+        (test_single_file_plays_from_disk, (os.path.join(build, "single", "pellum.html"), golden,
+                                            os.path.abspath(compare_frames))),
         (test_browser_without_webgl_is_told, ()),
+        (test_firefox_real_audio_output, ()),
     ]
-    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
+    os.makedirs(out, exist_ok=True)
+    server = serve(build)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
     passed = failed = 0
     try:
-        for test, extra in tests:
-            if only and test.__name__ != only:
-                continue
+        for browser in browsers:
+            profile = tempfile.mkdtemp(prefix=f"pellum-{browser}-")
+            browser_out = out if browser == "chromium" else os.path.join(out, browser)
+            os.makedirs(browser_out, exist_ok=True)
+            process = page = None
             try:
-                note = test(page, base, out, *extra)
-                if test.__name__ in QUIET_TESTS:
-                    errors = console_errors(page)
-                    assert not errors, f"console errors: {errors}"
-                passed += 1
-                print(f"PASS {test.__name__}: {note}", flush=True)
-            except Exception as error:  # one failing case must not hide the others
+                if browser == "chromium":
+                    process, page = start_chromium(profile)
+                    page.command("Runtime.enable")
+                    page.command("Log.enable")
+                    page.command("Page.enable")
+                    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1,
+                                 mobile=False)
+                else:
+                    process, page = bidi.start_firefox(profile)
+                counts = run_tests(browser, page, base, browser_out, tests, only)
+                passed, failed = passed + counts[0], failed + counts[1]
+            except Exception as error:  # a browser that does not start fails its share
                 failed += 1
-                print(f"FAIL {test.__name__}: {error}", flush=True)
+                print(f"FAIL {browser}: {error}", flush=True)
+            finally:
+                if page:
+                    page.close()
+                if process:
+                    process.terminate()
+                    process.wait(timeout=30)
+                shutil.rmtree(profile, ignore_errors=True)
     finally:
-        page.close()
-        process.terminate()
-        process.wait(timeout=10)
         server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     print(f"web: {passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,0 +1,42 @@
+"""Writes the web build as one HTML file that plays from disk (file://): the page with the
+script (its wasm already inside, from emscripten's SINGLE_FILE) and the data as data: URLs.
+Usage: single_file.py PAGE_HTML SCRIPT_JS DATA_DIR OUT_HTML"""
+import base64
+import json
+import os
+import sys
+
+TYPES = {".ogg": "audio/ogg", ".jpg": "image/jpeg", ".png": "image/png"}
+
+
+def script_text(text):
+    """Text that stays inside its <script> element: nothing the HTML parser reads as an end tag
+    or a comment opening. Both escapes mean the same characters to JavaScript."""
+    return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
+
+
+def main():
+    page, script, data_dir, out = sys.argv[1:5]
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    with open(script, encoding="utf-8") as f:
+        code = f.read()
+    urls = {}
+    for name in sorted(os.listdir(data_dir)):
+        kind = TYPES.get(os.path.splitext(name)[1])
+        if kind:
+            with open(os.path.join(data_dir, name), "rb") as f:
+                urls["data/" + name] = f"data:{kind};base64," + base64.b64encode(f.read()).decode("ascii")
+    # The loaders fetch data/NAME through window.pellumDataUrl; data: URLs need no server.
+    data = ("<script>window.pellumDataUrl = (function() { var urls = " + json.dumps(urls) +
+            "; return function(path) { return urls[path] || path; }; })();</script>\n")
+    inline = '<script type="text/plain" id="pellum-code">' + script_text(code) + "</script>\n"
+    marker = "<script>\n(function() {"
+    if html.count(marker) != 1:
+        sys.exit(f"single_file.py: {page} has no single page script to put the rest before")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(html.replace(marker, data + inline + marker))
+
+
+if __name__ == "__main__":
+    main()
