@@ -15,6 +15,18 @@ constexpr float textScale = 2.0f;   // one text unit is two show units
 
 const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
 
+// Draws with the face that suits the pixels one font unit covers in the window: at the show's
+// own size the small face, as always; on a bigger picture the large one, in the same layout.
+void drawTextAt(const char* text, int x, int y, const Mat4& projection, float unitScale, float alpha)
+{
+    const float pixelsPerUnit = static_cast<float>(frameLayout().pictureHeight) / showHeight * unitScale;
+    const FontFace& face = fontFaceFor(pixelsPerUnit);
+    if (&face == &largeFontFace() && largeFontTexture.id != 0)
+        drawText(text, face, largeFontTexture, x, y, projection, alpha);
+    else
+        drawText(text, fontTexture, x, y, projection, alpha);
+}
+
 // A greeting's text, line by line where the fit rule puts each, in the slot's pen position.
 void drawGreetingText(const Mat4& projection, const std::string& text, const Vec2& pen, float alpha)
 {
@@ -22,7 +34,7 @@ void drawGreetingText(const Mat4& projection, const std::string& text, const Vec
         Mat4 placed = projection;
         translate(placed, line.penX, line.baseline, 0.0f);
         scale(placed, line.scale, line.scale, 1.0f);
-        drawText(line.text.c_str(), fontTexture, 0, 0, placed, alpha);
+        drawTextAt(line.text.c_str(), 0, 0, placed, textScale * line.scale, alpha);
     }
 }
 
@@ -33,7 +45,7 @@ void drawNumberedText(const Mat4& projection, int number, float alpha)
         drawGreetingText(projection, greetingText(*greeting, number), pen, alpha);
         return;
     }
-    drawText(textNumbered(number), fontTexture, static_cast<int>(pen.x), static_cast<int>(pen.y), projection, alpha);
+    drawTextAt(textNumbered(number), static_cast<int>(pen.x), static_cast<int>(pen.y), projection, textScale, alpha);
 }
 
 }

@@ -1,4 +1,4 @@
-// Bitmap font: uploads the embedded atlas as an alpha texture and draws strings as one batch
+// Bitmap font: uploads the embedded atlases as alpha textures and draws strings as one batch
 // of textured quads laid out by font_layout.
 #include "gpu/bitmap_font.h"
 
@@ -13,10 +13,27 @@ void createFontTexture(Texture& texture)
     texture.createAlpha(fontAtlasWidth, fontAtlasHeight, fontAtlas);
 }
 
+void createLargeFontTexture(Texture& texture)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest < largeFontAtlasWidth || largest < largeFontAtlasHeight)
+        return;
+    const std::vector<unsigned char> coverage = decodeLargeFontCoverage();
+    if (!coverage.empty())
+        texture.createAlpha(largeFontAtlasWidth, largeFontAtlasHeight, coverage.data());
+}
+
 void drawText(const char* text, const Texture& font, int x, int y, const Mat4& projection, float alpha)
 {
+    drawText(text, smallFontFace(), font, x, y, projection, alpha);
+}
+
+void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
+              float alpha)
+{
     std::vector<TexturedVertex> corners;
-    layoutText(text, x, y, [&corners](const GlyphQuad& q) {
+    layoutText(face, text, x, y, [&corners](const GlyphQuad& q) {
         corners.push_back({q.x0, q.y0, 0.0f, q.s0, q.t0});
         corners.push_back({q.x1, q.y0, 0.0f, q.s1, q.t0});
         corners.push_back({q.x1, q.y1, 0.0f, q.s1, q.t1});

@@ -44,23 +44,32 @@ GlyphQuad layoutNextGlyph(TextPen& pen, char ch)
 
 GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint)
 {
-    const FontGlyph& g = fontGlyphs[drawnGlyph(codePoint)];
+    return layoutNextCodePoint(smallFontFace(), pen, codePoint);
+}
+
+GlyphQuad layoutNextCodePoint(const FontFace& face, TextPen& pen, char32_t codePoint)
+{
+    const int glyph = drawnGlyph(codePoint);
+    const FontGlyph& g = face.glyphs[glyph];
     if (codePoint == '\n') {
         pen.penX = pen.startX;
         pen.lineY += fontLineHeight + lineGap;
     }
+    // Boxes in atlas pixels become font units; at scale 1 every step is exact as before.
+    const float unit = 1.0f / static_cast<float>(face.scale);
     GlyphQuad q;
-    q.x0 = static_cast<float>(pen.penX + g.offsetX);
-    q.y0 = static_cast<float>(pen.lineY - g.offsetY);
-    q.x1 = q.x0 + static_cast<float>(g.width);
-    q.y1 = q.y0 + static_cast<float>(g.height);
-    const float atlasW = static_cast<float>(fontAtlasWidth);
-    const float atlasH = static_cast<float>(fontAtlasHeight);
+    q.x0 = static_cast<float>(pen.penX) + static_cast<float>(g.offsetX) * unit;
+    q.y0 = static_cast<float>(pen.lineY) - static_cast<float>(g.offsetY) * unit;
+    q.x1 = q.x0 + static_cast<float>(g.width) * unit;
+    q.y1 = q.y0 + static_cast<float>(g.height) * unit;
+    const float atlasW = static_cast<float>(face.atlasWidth);
+    const float atlasH = static_cast<float>(face.atlasHeight);
     q.s0 = static_cast<float>(g.atlasX) / atlasW;
     q.t0 = static_cast<float>(g.atlasY) / atlasH;
     q.s1 = static_cast<float>(g.atlasX + g.width) / atlasW;
     q.t1 = static_cast<float>(g.atlasY + g.height) / atlasH;
-    pen.penX += g.advance;
+    // The small face's advance, so every face lays a string out alike.
+    pen.penX += fontGlyphs[glyph].advance;
     return q;
 }
 

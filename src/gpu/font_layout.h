@@ -1,11 +1,13 @@
 // Font layout: the embedded handwriting typeface's tables (character map, glyph metrics, code
-// points, 256-wide alpha atlas), glyph lookup by Unicode code point, and the layout of a UTF-8
-// string into glyph quads. Plain CPU code with no GL, shared by every renderer that draws text.
+// points, 256-wide alpha atlas, and a large face of the same glyphs for big screens), glyph
+// lookup by Unicode code point, and the layout of a UTF-8 string into glyph quads. Plain CPU
+// code with no GL, shared by every renderer that draws text.
 #pragma once
 
 #include "gpu/utf8.h"
 
 #include <cstdint>
+#include <vector>
 
 // One glyph, all in atlas pixels.
 struct FontGlyph {
@@ -32,6 +34,36 @@ extern const int32_t fontLineHeight;
 // top-left texel.
 extern const unsigned char fontAtlas[];
 
+// The large face (font_data_large.cpp): the same glyphs, in the same order, rendered at
+// largeFontScale times the size into a wider atlas. Its metrics are in its atlas pixels, and
+// each advance is exactly largeFontScale times the small face's.
+extern const int32_t largeFontScale;
+extern const int32_t largeFontAtlasWidth;
+extern const int32_t largeFontAtlasHeight;
+extern const FontGlyph largeFontGlyphs[];
+// Each glyph's box, row after row, in glyph order, encoded as decodeLargeFontCoverage reads it.
+extern const char largeFontCoverage[];
+
+// A face: glyph metrics in atlas pixels, and how many atlas pixels make one font unit. Layouts
+// are in font units, the small face's pixels, whichever face draws them.
+struct FontFace {
+    const FontGlyph* glyphs;
+    int32_t atlasWidth;
+    int32_t atlasHeight;
+    int32_t scale;
+};
+const FontFace& smallFontFace();
+const FontFace& largeFontFace();
+
+// The face to draw with when one font unit covers pixelsPerUnit pixels: the small face up to 2
+// (the show's own size draws text at 2), the large face above, where it is never shrunk to
+// less than half and linear filtering still reads every texel it covers.
+const FontFace& fontFaceFor(float pixelsPerUnit);
+
+// The large face's atlas, largeFontAtlasWidth × largeFontAtlasHeight bytes of coverage, top
+// row first; empty when the encoded text does not fill the glyph boxes exactly.
+std::vector<unsigned char> decodeLargeFontCoverage();
+
 // One glyph's quad: corners in the caller's units (y downward), texture coordinates in the atlas.
 struct GlyphQuad {
     float x0, y0, x1, y1;
@@ -56,6 +88,8 @@ int fontGlyphIndex(char ch);
 // lacks is drawn as the space glyph. A newline starts a new line 2 units below the line height
 // and is then drawn as an empty glyph like any other.
 GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint);
+// The same with a face's glyph boxes: the pen moves exactly as with the small face.
+GlyphQuad layoutNextCodePoint(const FontFace& face, TextPen& pen, char32_t codePoint);
 // The same for a byte taken as a character on its own: bytes above 127 are drawn as spaces.
 GlyphQuad layoutNextGlyph(TextPen& pen, char ch);
 
@@ -63,11 +97,16 @@ GlyphQuad layoutNextGlyph(TextPen& pen, char ch);
 // order; each faulty byte counts as one character the font lacks. ASCII text gives one quad a
 // byte. A null text lays out nothing.
 template <typename EmitQuad>
-void layoutText(const char* text, int x, int y, EmitQuad&& emit)
+void layoutText(const FontFace& face, const char* text, int x, int y, EmitQuad&& emit)
 {
     TextPen pen{x, x, y};
     while (const char32_t codePoint = nextCodePoint(&text))
-        emit(layoutNextCodePoint(pen, codePoint));
+        emit(layoutNextCodePoint(face, pen, codePoint));
+}
+template <typename EmitQuad>
+void layoutText(const char* text, int x, int y, EmitQuad&& emit)
+{
+    layoutText(smallFontFace(), text, x, y, emit);
 }
 
 // The summed advances of the characters of a UTF-8 text, in the font's units (a newline

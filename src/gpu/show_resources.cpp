@@ -16,6 +16,7 @@ RenderTarget targets64[2];
 Texture surfaceTextures[2];
 Texture logoTextures[2];
 Texture fontTexture;
+Texture largeFontTexture;
 std::unique_ptr<MeshBuffer> torusBuffer;
 
 namespace {
@@ -63,6 +64,7 @@ bool createRenderResources(std::string* error)
     if (!createRenderTargets(error))
         return false;
     createFontTexture(fontTexture);
+    createLargeFontTexture(largeFontTexture);
 
     const std::unique_ptr<Mesh> torus = buildShowMesh();
     torusBuffer = std::make_unique<MeshBuffer>();
@@ -94,6 +96,7 @@ void releaseShowResources()
     surfaceTextures[1].destroy();
     logoTextures[0].destroy();
     fontTexture.destroy();
+    largeFontTexture.destroy();
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
         torusBuffer->release();

@@ -18,6 +18,7 @@ extern RenderTarget targets64[2];     // 64 × 32: unused, created and released 
 extern Texture surfaceTextures[2];    // txr1 on unit 0, txr3 on unit 1 of the scene pass
 extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern Texture fontTexture;           // the font atlas
+extern Texture largeFontTexture;      // the large face's atlas; empty where GL cannot hold it
 extern std::unique_ptr<MeshBuffer> torusBuffer;
 
 // The line for a GL that lacks GLSL 1.20, framebuffer objects or buffer objects.

@@ -5,11 +5,12 @@ source "$(dirname "$0")/common.bash"
 golden=$(pwd)/tests/golden
 stills=150,1200,2700
 
-# The bounds leave room for the scale (finer text and sheet edges, a resampled picture) but
-# not for a moved or missing layer: shifting the picture 4 pixels gives under 26 dB and over
-# 40000 pixels off by 10 %; measured here were 37-46 dB and at most 1450 pixels.
-minPsnr=34
-maxOff=3000
+# The bounds leave room for the scale (finer sheet edges, a resampled picture, and text drawn
+# from the large face: crisp edges where the golden frame has the small face magnified, 5500-
+# 9300 pixels off along the glyph outlines, 33-35 dB) but not for a moved or missing layer:
+# shifting the picture 4 pixels gives under 26 dB and over 40000 pixels off by 10 %.
+minPsnr=31
+maxOff=15000
 matches() {   # matches NAME PICTURE: the 1024 × 768 picture against the golden frame
     local psnr off
     psnr=$(compare -metric PSNR "$golden/$1" "$2" null: 2>&1 || true)
