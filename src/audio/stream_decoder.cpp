@@ -281,6 +281,20 @@ int StreamDecoder::read(float* out, int maxFrames)
     }
 }
 
+int64_t StreamDecoder::skip(int64_t frames)
+{
+    constexpr int pieceFrames = 4096;
+    std::vector<float> piece(static_cast<size_t>(pieceFrames) * outputChannels);
+    int64_t skipped = 0;
+    while (skipped < frames) {
+        const int got = read(piece.data(), static_cast<int>(std::min<int64_t>(pieceFrames, frames - skipped)));
+        if (got <= 0)
+            break;
+        skipped += got;
+    }
+    return skipped;
+}
+
 int StreamDecoder::State::readSource(float* out, int maxFrames)
 {
     while (!sourceEnded) {

@@ -4,6 +4,7 @@
 // Not thread-safe: its owner serialises every call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     bool rewind();
     // Up to maxFrames interleaved stereo frames; 0 only at the end (never, when looping).
     int read(float* out, int maxFrames);
+    // Decodes and drops up to `frames` frames; returns how many there were before the end.
+    int64_t skip(int64_t frames);
 
 private:
     bool open(const char* path, int mixRate, std::string& why);

@@ -1,0 +1,76 @@
+// Player: commands turned into music moves. The sheet's motion is integrated in steps of
+// sheet time and only ever forward, so every seek starts it from rest and lets the next frame
+// step it up to the new time, exactly as a run from the start would have.
+#include "app/player.h"
+
+#include "audio/level_meter.h"
+#include "audio/music_stream.h"
+#include "effects/sheet_composite.h"
+#include "effects/show_constants.h"
+
+#include <cstdio>
+
+namespace {
+
+int heardPositionMs()
+{
+    float positionMs = 0.0f, left = 0.0f, right = 0.0f;
+    MusicStream::query(&positionMs, &left, &right);
+    return static_cast<int>(positionMs);
+}
+
+// m:ss of whole seconds.
+std::string clockText(int positionMs)
+{
+    const int seconds = positionMs / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+}
+
+namespace Player {
+
+void apply(Command command)
+{
+    switch (command) {
+    case Command::Pause:
+        MusicStream::setPaused(!MusicStream::isPaused());
+        LevelMeter::clearLevels();
+        return;
+    case Command::Back: {
+        const int target = heardPositionMs() - seekStepMs;
+        seekTo(target < 0 ? 0 : target);
+        return;
+    }
+    case Command::Forward:
+        seekTo(heardPositionMs() + seekStepMs);
+        return;
+    case Command::Home:
+        seekTo(0);
+        return;
+    }
+}
+
+void seekTo(int positionMs)
+{
+    MusicStream::seek(positionMs < 0 ? 0 : positionMs);
+    LevelMeter::clearLevels();
+    resetSheetComposite();
+}
+
+bool isPaused()
+{
+    return MusicStream::isPaused();
+}
+
+std::string title()
+{
+    if (!MusicStream::isPaused())
+        return std::string();
+    const int showEndMs = static_cast<int>(showEnd * 1000.0f);
+    return "Pellum \u2014 paused " + clockText(heardPositionMs()) + " / " + clockText(showEndMs);
+}
+
+}
