@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -415,8 +416,16 @@ void waitMessage(int timeoutMs)
 
 void setTitle(const std::string& title)
 {
-    if (state.window)
-        SDL_SetWindowTitle(state.window, title.empty() ? windowTitle : title.c_str());
+    if (!state.window)
+        return;
+    // Xlib converts the title for _NET_WM_NAME through the C library's character locale, and
+    // in the "C" locale (ours: the program never sets one) drops any title that is not ASCII.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(state.window, title.empty() ? windowTitle : title.c_str());
+    if (utf8)
+        std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 ContextHandle windowContext()
