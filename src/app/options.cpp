@@ -2,7 +2,7 @@
 // options that belong to another mode are refused too.
 #include "app/options.h"
 
-#include "effects/show_constants.h"
+#include "app/player.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,36 +51,6 @@ bool parseSize(const char* text, int* width, int* height)
         return false;
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
-    return true;
-}
-
-// Seconds as digits with up to three decimals ("40", "4.999"), to whole milliseconds.
-bool parseSeconds(const char* text, int64_t* milliseconds)
-{
-    int64_t whole = 0, fraction = 0;
-    int decimals = 0;
-    const char* c = text;
-    if (c == nullptr || *c < '0' || *c > '9')
-        return false;
-    for (; *c >= '0' && *c <= '9'; ++c) {
-        whole = whole * 10 + (*c - '0');
-        if (whole > 1000000)
-            return false;
-    }
-    if (*c == '.') {
-        for (++c; *c >= '0' && *c <= '9'; ++c) {
-            if (++decimals > 3)
-                return false;
-            fraction = fraction * 10 + (*c - '0');
-        }
-        if (decimals == 0)
-            return false;
-    }
-    if (*c != '\0')
-        return false;
-    for (; decimals < 3; ++decimals)
-        fraction *= 10;
-    *milliseconds = whole * 1000 + fraction;
     return true;
 }
 
@@ -196,13 +166,10 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
         } else if (argument == "--start") {
             if (!needsValue("a time in seconds"))
                 return false;
-            int64_t startMs = 0;
-            const int64_t endMs = static_cast<int64_t>(showEnd * 1000.0f);
-            if (!parseSeconds(argv[++i], &startMs) || startMs > endMs) {
+            if (!Player::parseStartTime(argv[++i], &options->startMs)) {
                 *error = "bad start time " + quoted(argv[i]) + " (seconds from 0 to 96.1, e.g. 40 or 4.5)";
                 return false;
             }
-            options->startMs = static_cast<int>(startMs);
         } else if (argument == "--loop") {
             options->loop = true;
         } else if (argument == "--stills-only") {

@@ -58,6 +58,29 @@ EM_JS(void, musicStop, (), {
     audio.playing = false;
 });
 
+EM_JS(void, musicPlayFrom, (int positionMs), {
+    var audio = Module.pellumAudio;
+    if (!audio || !audio.buffer || !audio.context) return;
+    if (audio.playing) {
+        audio.source.stop();
+        audio.source.disconnect();
+    }
+    audio.context.resume();
+    audio.source = audio.context.createBufferSource();
+    audio.source.buffer = audio.buffer;
+    audio.source.connect(audio.gain);
+    var offset = positionMs / 1000;
+    audio.startAt = audio.context.currentTime - offset;
+    if (offset < audio.buffer.duration) audio.source.start(0, offset);
+    audio.lastMs = positionMs;
+    audio.playing = true;
+});
+
+EM_JS(void, musicHoldAt, (int positionMs), {
+    var audio = Module.pellumAudio;
+    if (audio && !audio.playing) audio.lastMs = positionMs;
+});
+
 EM_JS(void, musicQuery, (float* positionMs, float* left, float* right), {
     var audio = Module.pellumAudio;
     var levels = [0, 0];
@@ -97,6 +120,10 @@ bool failed() { return musicState() < 0; }
 void play() { musicPlay(); }
 
 void stop() { musicStop(); }
+
+void playFrom(int positionMs) { musicPlayFrom(positionMs); }
+
+void holdAt(int positionMs) { musicHoldAt(positionMs); }
 
 void query(float* positionMs, float* left, float* right) { musicQuery(positionMs, left, right); }
 
