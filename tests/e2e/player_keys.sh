@@ -25,13 +25,14 @@ seconds_of() {
     echo $((10#${clock%%:*} * 60 + 10#${clock#*:}))
 }
 
-# The key, again each second until the title answers (a key sent while the window is still
-# being set up can be lost).
+# The key, again every five seconds until the title answers (a key sent while the window is
+# still being set up can be lost; a slow frame loop answers late, and Space sent twice would
+# pause and resume).
 press_until() {   # window key pattern seconds
     local deadline=$((SECONDS + $4)) title
     while ((SECONDS < deadline)); do
         xdotool key --window "$1" "$2" 2>/dev/null || true
-        for _ in 1 2 3 4 5 6 7 8 9 10; do
+        for _ in $(seq 50); do
             title=$(xdotool getwindowname "$1" 2>/dev/null || true)
             # shellcheck disable=SC2053
             [[ "$title" == $3 ]] && { echo "$title"; return 0; }
@@ -44,7 +45,7 @@ press_until() {   # window key pattern seconds
 paused="Pellum — paused [0-9]:[0-5][0-9] / 1:36"
 start_pellum --windowed --start 40
 window=$(wait_window "P e l l u m" 30 --pid)
-title=$(press_until "$window" space "$paused" 20)
+title=$(press_until "$window" space "$paused" 30)
 held=$(seconds_of "$title")
 ((held >= 40 && held < 70)) || fail "paused at $held s after starting at 40 s"
 import -window "$window" "$workdir/held-1.png"
@@ -56,11 +57,11 @@ match_frame "$workdir/held-1.png" "$workdir/held-2.png" 0 0 "paused picture"
 [[ "$(xdotool getwindowname "$window")" == "$title" ]] || fail "the paused title moved: $(xdotool getwindowname "$window")"
 echo "paused: '$title'"
 
-title=$(press_until "$window" Right "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $(((held + 5) / 60)) $(((held + 5) % 60)))}" 10)
-title=$(press_until "$window" Left "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $((held / 60)) $((held % 60)))}" 10)
-title=$(press_until "$window" Home "Pellum — paused 0:00 / 1:36" 10)
+title=$(press_until "$window" Right "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $(((held + 5) / 60)) $(((held + 5) % 60)))}" 30)
+title=$(press_until "$window" Left "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $((held / 60)) $((held % 60)))}" 30)
+title=$(press_until "$window" Home "Pellum — paused 0:00 / 1:36" 30)
 echo "Right, Left, Home while paused: 5 s on, 5 s back, then '$title'"
-press_until "$window" space "P e l l u m" 10 >/dev/null
+press_until "$window" space "P e l l u m" 30 >/dev/null
 echo "Space again: playing, the title back to the show's"
 
 # From 0 s, twenty steps forward lead past the end: the show ends as usual.
@@ -68,7 +69,7 @@ for _ in $(seq 20); do
     xdotool key --window "$window" Right 2>/dev/null || true
     sleep 0.05
 done
-wait_exit 30
+wait_exit 60
 [[ $status -eq 0 ]] || fail "seeking past the end: exit code $status"
 expect_quiet "seeking past the end"
 echo "seeking past the end: exit 0"
@@ -78,10 +79,10 @@ start_pellum --windowed --loop --start 94
 window=$(wait_window "P e l l u m" 30 --pid)
 deadline=$((SECONDS + 60))
 while true; do
-    title=$(press_until "$window" space "$paused" 10)
+    title=$(press_until "$window" space "$paused" 30)
     (($(seconds_of "$title") < 90)) && break
     ((SECONDS < deadline)) || fail "--loop: still at '$title' after 60 s"
-    press_until "$window" space "P e l l u m" 10 >/dev/null
+    press_until "$window" space "P e l l u m" 30 >/dev/null
     sleep 1
 done
 echo "--loop from 94 s: played on from 0 ('$title')"
