@@ -444,11 +444,13 @@ int playStreamFrom(SoundStream* stream, int64_t startFrame)
     SoundChannel& channel = state.channels[index];
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (!stream->decoder.rewind())
-            return -1;
+        // The file reads front to back: on from where the decoder is, or again from the start.
         // Past the end the channel plays silence, and the clock still counts from startFrame.
-        stream->decoder.skip(std::max<int64_t>(startFrame, 0));
-        stream->startFrame = std::max<int64_t>(startFrame, 0);
+        const int64_t start = std::max<int64_t>(startFrame, 0);
+        if ((start == 0 || stream->decoder.delivered() > start) && !stream->decoder.rewind())
+            return -1;
+        stream->decoder.skip(start - stream->decoder.delivered());
+        stream->startFrame = start;
         resetChannel(channel, maxVolume);
         if (!state.silent)
             channel.decoding = true;

@@ -131,6 +131,7 @@ struct StreamDecoder::State {
     bool touched = false;     // something was read since the last rewind
     bool sourceEnded = false;
     long framesSinceStart = 0;
+    int64_t delivered = 0;    // output frames read since the first frame, over every loop
     std::unique_ptr<float[]> scratch;
 
     bool openFile(std::string& why);
@@ -229,6 +230,7 @@ void StreamDecoder::destroy()
     s.touched = false;
     s.sourceEnded = false;
     s.framesSinceStart = 0;
+    s.delivered = 0;
 }
 
 bool StreamDecoder::rewind()
@@ -247,10 +249,23 @@ bool StreamDecoder::rewind()
     s.touched = false;
     s.sourceEnded = false;
     s.framesSinceStart = 0;
+    s.delivered = 0;
     return true;
 }
 
 int StreamDecoder::read(float* out, int maxFrames)
+{
+    const int got = readConverted(out, maxFrames);
+    state->delivered += got;
+    return got;
+}
+
+int64_t StreamDecoder::delivered() const
+{
+    return state->delivered;
+}
+
+int StreamDecoder::readConverted(float* out, int maxFrames)
 {
     State& s = *state;
     if (!s.fileOpen || maxFrames <= 0)

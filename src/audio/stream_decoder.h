@@ -26,8 +26,11 @@ public:
     int read(float* out, int maxFrames);
     // Decodes and drops up to `frames` frames; returns how many there were before the end.
     int64_t skip(int64_t frames);
+    // Frames read (or skipped) since the first frame; where the next read starts.
+    int64_t delivered() const;
 
 private:
+    int readConverted(float* out, int maxFrames);
     bool open(const char* path, int mixRate, std::string& why);
 
     struct State;   // the decoder and converter handles, kept out of this header
