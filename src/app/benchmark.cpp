@@ -52,13 +52,16 @@ std::string passesJson(size_t frames)
 
 }
 
-int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
+int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, SteppedSpan span)
 {
     PassClock::enable(passes);
     // Memory when the show's clock first reaches 15 s and 90 s: a run that keeps growing shows
     // it as the difference, in the heap in use before the pages resident.
     long residentAt15 = 0, residentAt90 = 0;   // KiB; 0 when not reached
     long heapAt15 = 0, heapAt90 = 0;
+    long residentFirst = 0, residentLast = 0;  // KiB, at the first and the last frame
+    long heapFirst = 0, heapLast = 0;
+    int64_t lastPositionMs = 0;
     const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [&](const SteppedFrame& frame) {
         if (residentAt15 == 0 && frame.positionMs >= 15000) {
             residentAt15 = Process::residentKiB();
@@ -68,8 +71,15 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
             residentAt90 = Process::residentKiB();
             heapAt90 = Process::heapInUseKiB();
         }
+        residentLast = Process::residentKiB();
+        heapLast = Process::heapInUseKiB();
+        if (residentFirst == 0) {
+            residentFirst = residentLast;
+            heapFirst = heapLast;
+        }
+        lastPositionMs = frame.positionMs;
         return true;
-    }, FrameFilter(), size);
+    }, FrameFilter(), size, span);
     if (!run.error.empty()) {
         std::fprintf(stderr, "pellum: %s\n", run.error.c_str());
         return 1;
@@ -100,13 +110,22 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size)
         std::printf("resident at 15, 90 s: %.1f MiB, %.1f MiB (heap in use %.1f MiB, %.1f MiB)\n",
                     static_cast<double>(residentAt15) / 1024.0, static_cast<double>(residentAt90) / 1024.0,
                     static_cast<double>(heapAt15) / 1024.0, static_cast<double>(heapAt90) / 1024.0);
+    std::printf("resident first, last: %.1f MiB, %.1f MiB (heap in use %.1f MiB, %.1f MiB)\n",
+                static_cast<double>(residentFirst) / 1024.0, static_cast<double>(residentLast) / 1024.0,
+                static_cast<double>(heapFirst) / 1024.0, static_cast<double>(heapLast) / 1024.0);
+    std::printf("show clock:          %.3f s to %.3f s, back to 0 %lld times\n", span.startMs / 1000.0,
+                static_cast<double>(lastPositionMs) / 1000.0, static_cast<long long>(run.wraps));
     if (passes)
         printPassTable(sorted.size());
     if (json)
         std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
                     "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld,"
-                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld,\"heap_15s_kib\":%ld,\"heap_90s_kib\":%ld%s}\n",
+                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld,\"heap_15s_kib\":%ld,\"heap_90s_kib\":%ld,"
+                    "\"rss_first_kib\":%ld,\"rss_last_kib\":%ld,\"heap_first_kib\":%ld,\"heap_last_kib\":%ld,"
+                    "\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
                     sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
-                    residentAt90, heapAt15, heapAt90, passes ? passesJson(sorted.size()).c_str() : "");
+                    residentAt90, heapAt15, heapAt90, residentFirst, residentLast, heapFirst, heapLast,
+                    static_cast<long long>(lastPositionMs), static_cast<long long>(run.wraps),
+                    passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

@@ -87,7 +87,9 @@ bool writable(const fs::path& folder)
 
 int64_t framesToCapture(const CaptureSettings& settings)
 {
-    return std::min(settings.maxFrames, steppedFrameCount(settings.rate));
+    if (settings.span.loop)
+        return settings.maxFrames;
+    return std::min(settings.maxFrames, steppedFrameCount(settings.rate, settings.span.startMs));
 }
 
 void reportWritten(const SteppedRun& run, const CaptureSettings& settings)
@@ -127,7 +129,7 @@ int captureVideo(const CaptureSettings& settings)
         return !encoderFailed && !readback.failed();
     };
     const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, encodeFrame, FrameFilter(),
-                                          settings.size);
+                                          settings.size, settings.span);
     while (!encoderFailed && readback.pop(frame))
         encoderFailed = !writer.write(frame);
     const bool readbackFailed = readback.failed();
@@ -189,7 +191,8 @@ int captureFolder(const CaptureSettings& settings)
             return std::find(settings.stills.begin(), settings.stills.end(), index) != settings.stills.end();
         };
     }
-    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame, draws, settings.size);
+    const SteppedRun run = runSteppedShow(settings.rate, settings.maxFrames, &music, writeFrame, draws, settings.size,
+                                          settings.span);
     progress.finish();
     if (!run.error.empty()) {
         std::fprintf(stderr, "pellum: %s\n", run.error.c_str());

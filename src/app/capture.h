@@ -16,6 +16,7 @@ struct CaptureSettings {
     std::vector<int64_t> stills;     // folder output: only these frame numbers (empty: all)
     bool stillsOnly = false;         // draw only the stills; step over the other frames
     FrameSize size;                  // of every frame, pixels
+    SteppedSpan span;                // where in the show frame 0 is, and looping
 };
 
 // What can be known before a frame is drawn: a usable output place, and ffmpeg for a video.

@@ -2,6 +2,7 @@
 // shutdown releases it in one fixed order and tolerates every partial state.
 #include "app/demo.h"
 
+#include "app/player.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int musicVolumePercent = 75;
+// A paused show waits this long at most for an event before it draws the held frame again.
+constexpr int pausedRedrawMs = 100;
 
 bool startSound(MusicOutput music, std::string* error)
 {
@@ -60,6 +63,28 @@ bool wantsFullScreen(ScreenChoice screen)
     return askYesNo("Go fullscreen?", "Pellum 2004");
 }
 
+// The player's key of this frame, if any, carried out.
+void followPlayerKey()
+{
+    switch (GLWindow::takePlayerKey()) {
+    case GLWindow::PlayerKey::None: return;
+    case GLWindow::PlayerKey::Pause: Player::apply(Player::Command::Pause); return;
+    case GLWindow::PlayerKey::Back: Player::apply(Player::Command::Back); return;
+    case GLWindow::PlayerKey::Forward: Player::apply(Player::Command::Forward); return;
+    case GLWindow::PlayerKey::Home: Player::apply(Player::Command::Home); return;
+    }
+}
+
+// The window's title follows the player: the paused position, or the show's own name.
+void showTitle(std::string* shown)
+{
+    const std::string title = Player::title();
+    if (title == *shown)
+        return;
+    GLWindow::setTitle(title);
+    *shown = title;
+}
+
 }
 
 namespace Demo {
@@ -82,25 +107,37 @@ bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder,
     return createShowResources(dataFolder, error);
 }
 
-void startMusic()
+void startMusic(int startMs)
 {
-    MusicStream::play(false);
+    MusicStream::playFrom(startMs);
     MusicStream::setVolumePercent(musicVolumePercent);
 }
 
-void run()
+void run(int startMs, bool loop)
 {
-    startMusic();
+    startMusic(startMs);
     bool lostDeviceReported = false;
+    std::string title;
     while (GLWindow::isRunning()) {
-        GLWindow::pumpMessage();
+        // Paused, the held frame is drawn again after each event (an expose among them).
+        if (Player::isPaused())
+            GLWindow::waitMessage(pausedRedrawMs);
+        else
+            GLWindow::pumpMessage();
+        followPlayerKey();
         LevelMeter::update();
         reportLostDevice(&lostDeviceReported);
+        showTitle(&title);
         int width = 0, height = 0;
         GLWindow::drawableSize(&width, &height);
         setFrameLayout(fitFrameLayout(width, height));
-        if (!Timeline::frame())
-            break;   // the show is over: this frame is not presented
+        if (!Timeline::frame()) {
+            // The show is over: this frame is not presented.
+            if (!loop)
+                break;
+            Player::seekTo(0);
+            continue;
+        }
         GLWindow::swapBuffers();
     }
     MusicStream::stop();

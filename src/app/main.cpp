@@ -52,8 +52,9 @@ int runStepped(const Options& options)
     FrameSize size;
     if (options.frameWidth > 0)
         size = FrameSize{options.frameWidth, options.frameHeight};
+    const SteppedSpan span{options.startMs, options.loop};
     CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills,
-                            options.stillsOnly, size};
+                            options.stillsOnly, size, span};
     std::string error, dataFolder;
     if (!chooseTexts(options, &error))
         return startFailed(error);
@@ -70,7 +71,7 @@ int runStepped(const Options& options)
     }
     GLWindow::setVsync(false);
     const int result = options.mode == RunMode::Capture ? runCapture(capture)
-                                                        : runBenchmark(options.maxFrames, options.json, options.passes, size);
+                                                        : runBenchmark(options.maxFrames, options.json, options.passes, size, span);
     Demo::shutdown();
     return result;
 }
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         Demo::shutdown();
         return startFailed(error);
     }
-    Demo::run();
+    Demo::run(options.startMs, options.loop);
     Demo::shutdown();
     return 0;
 }

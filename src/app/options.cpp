@@ -2,6 +2,8 @@
 // options that belong to another mode are refused too.
 #include "app/options.h"
 
+#include "app/player.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,14 +76,16 @@ struct OptionUse {
     const char* name;
     RunMode mode;
     bool anyStepped;   // capture or benchmark
+    bool anyRun;       // the show, a capture or a benchmark
 };
 
 const OptionUse optionUses[] = {
-    {"--windowed", RunMode::Show, false},  {"--fullscreen", RunMode::Show, false},
-    {"--fps", RunMode::Capture, false},    {"--stills", RunMode::Capture, false},
-    {"--json", RunMode::Benchmark, false}, {"--frames", RunMode::Capture, true},
-    {"--no-sound", RunMode::Show, false},   {"--stills-only", RunMode::Capture, false},
-    {"--passes", RunMode::Benchmark, false}, {"--size", RunMode::Capture, true},
+    {"--windowed", RunMode::Show, false, false},    {"--fullscreen", RunMode::Show, false, false},
+    {"--fps", RunMode::Capture, false, false},      {"--stills", RunMode::Capture, false, false},
+    {"--json", RunMode::Benchmark, false, false},   {"--frames", RunMode::Capture, true, false},
+    {"--no-sound", RunMode::Show, false, false},    {"--stills-only", RunMode::Capture, false, false},
+    {"--passes", RunMode::Benchmark, false, false}, {"--size", RunMode::Capture, true, false},
+    {"--start", RunMode::Show, false, true},        {"--loop", RunMode::Show, false, true},
 };
 
 }
@@ -159,6 +163,15 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
                 *error = "bad size " + quoted(argv[i]) + " (width and height must be even)";
                 return false;
             }
+        } else if (argument == "--start") {
+            if (!needsValue("a time in seconds"))
+                return false;
+            if (!Player::parseStartTime(argv[++i], &options->startMs)) {
+                *error = "bad start time " + quoted(argv[i]) + " (seconds from 0 to 96.1, e.g. 40 or 4.5)";
+                return false;
+            }
+        } else if (argument == "--loop") {
+            options->loop = true;
         } else if (argument == "--stills-only") {
             options->stillsOnly = true;
         } else if (argument == "--json") {
@@ -204,25 +217,35 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (std::strcmp(name, use.name) != 0)
                 continue;
             const bool stepped = options->mode == RunMode::Capture || options->mode == RunMode::Benchmark;
-            const bool fits = use.anyStepped ? stepped : options->mode == use.mode;
+            const bool run = stepped || options->mode == RunMode::Show;
+            const bool fits = use.anyRun ? run : use.anyStepped ? stepped : options->mode == use.mode;
             if (!fits) {
                 *error = std::string("'") + name + "' does not apply here";
                 return false;
             }
         }
     }
+    if (options->loop && options->mode == RunMode::Capture && options->maxFrames == INT64_MAX) {
+        *error = "'--loop' with --capture needs --frames";
+        return false;
+    }
     return true;
 }
 
 const char* usageText()
 {
-    return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--greeting FILE] [--data DIR]\n"
+    return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--start SECONDS] [--loop] [--greeting FILE]\n"
+           "              [--data DIR]\n"
            "       pellum --capture OUT [--fps RATE] [--frames N] [--size WxH] [--stills N,N,... [--stills-only]]\n"
-           "                            [--greeting FILE] [--data DIR]\n"
-           "       pellum --benchmark [--frames N] [--size WxH] [--json] [--passes] [--greeting FILE] [--data DIR]\n"
+           "                            [--start SECONDS] [--loop] [--greeting FILE] [--data DIR]\n"
+           "       pellum --benchmark [--frames N] [--size WxH] [--json] [--passes] [--start SECONDS] [--loop]\n"
+           "                          [--greeting FILE] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
            "  --fullscreen       start full screen without asking\n"
            "  --no-sound         play without a sound device: silent, on a real-time clock\n"
+           "  --start SECONDS    start the show, a capture or a benchmark that far in (0 to 96.1, e.g. 45)\n"
+           "  --loop             play the show again from the start after it ends, until quit; a capture\n"
+           "                     needs --frames with it\n"
            "  --greeting FILE    show your own texts from a UTF-8 file: a title, then up to nine\n"
            "                     paragraphs of up to three lines, separated by blank lines\n"
            "  --data DIR         read the data files from DIR (default: ./data, beside the\n"
@@ -239,5 +262,7 @@ const char* usageText()
            "  --json             also print the benchmark figures as one JSON line\n"
            "  --passes           benchmark: also time each drawing pass (waits for the GL after each)\n"
            "  --help             show this help and exit\n"
-           "  --version          show the version and exit\n";
+           "  --version          show the version and exit\n"
+           "keys while the show plays: Space pauses and resumes, Left and Right go 5 s back or on,\n"
+           "  Home goes to the start, Escape quits, Alt+Enter or F11 toggles full screen\n";
 }

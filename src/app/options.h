@@ -26,6 +26,8 @@ struct Options {
     std::string greetingFile;             // --greeting FILE: the sender's texts; empty: the show's own
     int frameWidth = 0;                   // --size of a capture or benchmark, pixels; 0: the
     int frameHeight = 0;                  // show's own 1024 × 768
+    int startMs = 0;                      // --start SECONDS: where the show starts, milliseconds
+    bool loop = false;                    // --loop: play again from 0 after the end
 };
 
 // The sizes --size accepts: even (video encoders need it), from 320 × 240 to 7680 × 4320.

@@ -2,6 +2,7 @@
 #include "app/stepped_run.h"
 
 #include "app/demo.h"
+#include "app/player.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
@@ -20,28 +21,29 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The music of frames [0, frames): exactly frames × 44100 / rate samples per channel.
-void finishMusicSpan(const FrameRate& rate, int64_t frames, std::vector<int16_t>* pcm)
+// The music of the run's frames: exactly frames × 44100 / rate samples per channel, the last
+// pass's music rendered up to endMs.
+void finishMusicSpan(const FrameRate& rate, int64_t frames, int64_t endMs, std::vector<int16_t>* pcm)
 {
     if (pcm == nullptr)
         return;
     const int64_t samples = frames * MusicStream::mixRate * rate.seconds / rate.frames;
-    MusicStream::renderUntil(static_cast<int>(framePositionMs(frames, rate) + 1), pcm);
+    MusicStream::renderUntil(static_cast<int>(endMs + 1), pcm);
     pcm->resize(static_cast<size_t>(samples) * 2);
 }
 
 }
 
-int64_t steppedFrameCount(const FrameRate& rate)
+int64_t steppedFrameCount(const FrameRate& rate, int startMs)
 {
     int64_t frames = 0;
-    while (!Timeline::isOver(static_cast<float>(framePositionMs(frames, rate))))
+    while (!Timeline::isOver(static_cast<float>(startMs + framePositionMs(frames, rate))))
         ++frames;
     return frames;
 }
 
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
-                          const FrameSink& sink, const FrameFilter& draws, FrameSize size)
+                          const FrameSink& sink, const FrameFilter& draws, FrameSize size, SteppedSpan span)
 {
     SteppedRun run;
     int windowWidth = 0, windowHeight = 0;
@@ -53,7 +55,11 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
                                        RenderTarget::Depth::None, &run.error))
         return run;
     setFrameLayout(fitFrameLayout(size.width, size.height));
-    Demo::startMusic();
+    Demo::startMusic(span.startMs);
+    // The frame and the music position at which the current pass began.
+    int64_t passFirstFrame = 0;
+    int64_t passStartMs = span.startMs;
+    const auto positionOf = [&](int64_t index) { return passStartMs + framePositionMs(index - passFirstFrame, rate); };
     for (int64_t index = 0; index < maxFrames; ++index) {
         if (!GLWindow::isRunning()) {
             run.interrupted = true;
@@ -62,7 +68,15 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         const auto frameStart = std::chrono::steady_clock::now();
         PassClock::startFrame();
         GLWindow::pumpMessage();
-        const SteppedFrame frame{index, framePositionMs(index, rate)};
+        if (span.loop && Timeline::isOver(static_cast<float>(positionOf(index)))) {
+            // The pass's music up to its end, then the show again from 0.
+            MusicStream::renderUntil(static_cast<int>(positionOf(index)), pcm);
+            Player::seekTo(0);
+            passFirstFrame = index;
+            passStartMs = 0;
+            ++run.wraps;
+        }
+        const SteppedFrame frame{index, positionOf(index)};
         MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
         LevelMeter::update();
         if (draws && !draws(index)) {
@@ -91,7 +105,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         if (!goOn)
             break;
     }
-    finishMusicSpan(rate, run.frames, pcm);
+    finishMusicSpan(rate, run.frames, positionOf(run.frames), pcm);
     MusicStream::stop();
     setFrameLayout(FrameLayout());
     return run;

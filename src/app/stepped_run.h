@@ -17,15 +17,22 @@ struct FrameSize {
     int height = 768;
 };
 
+// Where a stepped run starts in the show, and whether it plays again from 0 after the end.
+struct SteppedSpan {
+    int startMs = 0;     // music position of frame 0, milliseconds
+    bool loop = false;   // past the end, the clock goes back to 0 and the run goes on
+};
+
 struct SteppedFrame {
     int64_t index;
-    int64_t positionMs;
+    int64_t positionMs;   // the show's clock: the start, plus the frame's time in this pass
 };
 
 struct SteppedRun {
     int64_t frames = 0;                  // frames drawn and handed to the sink
     std::vector<double> frameSeconds;    // wall time of each frame, presentation included
     double firstFrameAfterStart = 0.0;   // seconds from process start to the first presented frame
+    int64_t wraps = 0;                   // times a looping run went back to 0
     bool interrupted = false;            // the user quit (Escape, window closed, Ctrl+C)
     std::string error;                   // why nothing could be drawn at the size; empty when it could
 };
@@ -36,13 +43,14 @@ using FrameSink = std::function<bool(const SteppedFrame&)>;
 // Whether a frame is drawn; the others are stepped over (clock and music only). Empty: all.
 using FrameFilter = std::function<bool(int64_t index)>;
 
-// Number of frames until the show is over at this rate.
-int64_t steppedFrameCount(const FrameRate& rate);
+// Number of frames from startMs (milliseconds) until the show is over at this rate.
+int64_t steppedFrameCount(const FrameRate& rate, int startMs = 0);
 
-// Plays the music offline from its start and draws up to maxFrames frames. The music heard up
-// to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz).
+// Plays the music offline from the span's start and draws up to maxFrames frames. The music
+// heard up to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz);
+// a looping run appends each pass's music in turn.
 // Needs Demo::init with offline music. When the GL cannot draw at `size`, nothing is drawn and
 // `error` says why.
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,
                           const FrameSink& sink, const FrameFilter& draws = FrameFilter(),
-                          FrameSize size = FrameSize());
+                          FrameSize size = FrameSize(), SteppedSpan span = SteppedSpan());

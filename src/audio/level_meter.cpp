@@ -78,6 +78,16 @@ float query(unsigned selector)
     }
 }
 
+void clearLevels()
+{
+    for (int i = 0; i < state.slotCount; ++i)
+        state.slots[i] = LevelSample();
+    state.sumLeft = 0.0f;
+    state.sumRight = 0.0f;
+    state.averageLeft = 0.0f;
+    state.averageRight = 0.0f;
+}
+
 void release()
 {
     state.slots.reset();

@@ -18,6 +18,9 @@ void init();
 void update();
 // Any selector outside ClockQuery gives 0.
 float query(unsigned selector);
+// Empties the level history, so the levels read 0 from now until music is heard again (a
+// pause, a seek). The clock is not touched.
+void clearLevels();
 void release();
 
 }

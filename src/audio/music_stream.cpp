@@ -16,8 +16,28 @@ constexpr int startVolume = 16;      // of 255
 struct {
     int channels[slotCount] = {};    // −1: no channel
     SoundStream* streams[slotCount] = {};
-    int64_t renderedFrames = 0;      // offline: frames mixed since initOffline
+    int64_t renderedFrames = 0;      // offline: the music's frames mixed up to now
+    bool paused = false;
+    int pausedAtMs = 0;              // the position held while paused
+    int volume = startVolume;        // of slot 0's channel, 0..255, kept across pauses and seeks
 } state;
+
+// The first frame at or after positionMs, so that the whole-millisecond position reads it exactly.
+int64_t frameAt(int positionMs)
+{
+    return (static_cast<int64_t>(positionMs) * MusicStream::mixRate + 999) / 1000;
+}
+
+// Plays slot 0 from positionMs at the kept volume; offline, rendering goes on from there.
+void startAt(int positionMs)
+{
+    if (state.channels[0] >= 0)
+        SoundLayer::stopStream(state.streams[0]);
+    state.channels[0] = SoundLayer::playStreamFrom(state.streams[0], frameAt(positionMs));
+    if (state.channels[0] != -1)
+        SoundLayer::setChannelVolume(state.channels[0], state.volume);
+    state.renderedFrames = frameAt(positionMs);
+}
 
 }
 
@@ -77,6 +97,7 @@ void renderUntil(int positionMs, std::vector<int16_t>* pcm)
 bool open(const char* path, std::string* why)
 {
     state.channels[0] = -1;
+    state.paused = false;
     state.streams[0] = SoundLayer::openStream(path, why);
     return state.streams[0] != nullptr;
 }
@@ -84,9 +105,55 @@ bool open(const char* path, std::string* why)
 void play(bool loop)
 {
     SoundLayer::setStreamLoop(state.streams[0], loop);
+    state.paused = false;
+    state.volume = startVolume;
     state.channels[0] = SoundLayer::playStream(state.streams[0]);
     if (state.channels[0] != -1)
         SoundLayer::setChannelVolume(state.channels[0], startVolume);
+    state.renderedFrames = 0;
+}
+
+void playFrom(int positionMs)
+{
+    SoundLayer::setStreamLoop(state.streams[0], false);
+    state.paused = false;
+    state.volume = startVolume;
+    startAt(positionMs < 0 ? 0 : positionMs);
+}
+
+void seek(int positionMs)
+{
+    positionMs = positionMs < 0 ? 0 : positionMs;
+    if (state.paused) {
+        state.pausedAtMs = positionMs;
+        if (state.streams[0] != nullptr)
+            state.renderedFrames = frameAt(positionMs);
+        return;
+    }
+    if (state.streams[0] != nullptr && state.channels[0] >= 0)
+        startAt(positionMs);
+}
+
+void setPaused(bool paused)
+{
+    if (paused == state.paused || state.streams[0] == nullptr)
+        return;
+    if (paused) {
+        if (state.channels[0] < 0)
+            return;
+        state.pausedAtMs = SoundLayer::streamPositionMs(state.streams[0]);
+        SoundLayer::stopStream(state.streams[0]);
+        state.channels[0] = -1;
+        state.paused = true;
+        return;
+    }
+    state.paused = false;
+    startAt(state.pausedAtMs);
+}
+
+bool isPaused()
+{
+    return state.paused;
 }
 
 int setVolumePercent(int percent)
@@ -96,11 +163,18 @@ int setVolumePercent(int percent)
     const int clamped = volume > SoundLayer::maxVolume ? SoundLayer::maxVolume
                         : volume < 0                   ? 0
                                                        : static_cast<int>(volume);
+    state.volume = clamped;
     return SoundLayer::setChannelVolume(state.channels[0], clamped) ? 1 : 0;
 }
 
 void query(float* positionMs, float* left, float* right)
 {
+    if (state.paused) {
+        *positionMs = static_cast<float>(state.pausedAtMs);
+        *left = 0.0f;
+        *right = 0.0f;
+        return;
+    }
     *positionMs = static_cast<float>(SoundLayer::streamPositionMs(state.streams[0]));
     if (!SoundLayer::channelLevels(state.channels[0], left, right)) {
         *left = 0.0f;
@@ -118,6 +192,7 @@ int stop()
     const bool stopped = SoundLayer::stopStream(state.streams[0]);
     state.streams[0] = nullptr;
     state.channels[0] = -1;
+    state.paused = false;
     return stopped ? 1 : 0;
 }
 

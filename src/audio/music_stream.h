@@ -30,6 +30,16 @@ constexpr int mixRate = 44100;   // Hz, of the output and of renderUntil's sampl
 bool open(const char* path, std::string* why = nullptr);
 // Starts slot 0 once (or looped) on a free channel at volume 16 of 255.
 void play(bool loop);
+// As play(false), from positionMs (whole milliseconds) into the music: the position reads
+// positionMs at once, and offline renderUntil goes on from there.
+void playFrom(int positionMs);
+// Moves slot 0 to positionMs at its volume, playing on from there, or still paused there.
+// Past the music's end, silence plays and the position goes on from positionMs.
+void seek(int positionMs);
+// Pausing stops the music where it is heard; the position then holds and the levels read 0.
+// Resuming plays on from that position.
+void setPaused(bool paused);
+bool isPaused();
 // Sets the playing channel's volume to percent × 256 / 100 (75 gives 192); the layer's result.
 int setVolumePercent(int percent);
 // Position in milliseconds and left/right levels in [0, 1]; both levels 0 when no channel plays.

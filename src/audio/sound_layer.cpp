@@ -26,7 +26,8 @@
 
 struct SoundStream {
     StreamDecoder decoder;
-    int channel = -1;   // caller's thread only
+    int channel = -1;          // caller's thread only
+    int64_t startFrame = 0;    // where the current play began in the stream; caller's thread
 };
 
 namespace {
@@ -427,6 +428,11 @@ bool setStreamLoop(SoundStream* stream, bool loop)
 
 int playStream(SoundStream* stream)
 {
+    return playStreamFrom(stream, 0);
+}
+
+int playStreamFrom(SoundStream* stream, int64_t startFrame)
+{
     if (!state.started || !isKnown(stream) || stream->channel >= 0)
         return -1;
     int index = 0;
@@ -438,8 +444,13 @@ int playStream(SoundStream* stream)
     SoundChannel& channel = state.channels[index];
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (!stream->decoder.rewind())
+        // The file reads front to back: on from where the decoder is, or again from the start.
+        // Past the end the channel plays silence, and the clock still counts from startFrame.
+        const int64_t start = std::max<int64_t>(startFrame, 0);
+        if ((start == 0 || stream->decoder.delivered() > start) && !stream->decoder.rewind())
             return -1;
+        stream->decoder.skip(start - stream->decoder.delivered());
+        stream->startFrame = start;
         resetChannel(channel, maxVolume);
         if (!state.silent)
             channel.decoding = true;
@@ -489,7 +500,7 @@ int streamPositionMs(SoundStream* stream)
                               channel.callbackTimeNs.load(std::memory_order_relaxed), gone, now,
                               state.timing.mixRate);
     }
-    return static_cast<int>(heard * 1000 / state.timing.mixRate);
+    return static_cast<int>((stream->startFrame + heard) * 1000 / state.timing.mixRate);
 }
 
 int deviceLostAtMs(SoundStream* stream)
@@ -499,7 +510,7 @@ int deviceLostAtMs(SoundStream* stream)
     const DeviceWatch& watch = state.channels[stream->channel].watch;
     if (!watch.deviceLost)
         return -1;
-    return static_cast<int>(watch.lostAtFrames * 1000 / state.timing.mixRate);
+    return static_cast<int>((stream->startFrame + watch.lostAtFrames) * 1000 / state.timing.mixRate);
 }
 
 bool setChannelVolume(int channel, int volume)

@@ -59,8 +59,12 @@ bool setStreamLoop(SoundStream* stream, bool loop);
 // Plays the stream from its start on the lowest free channel at full volume; −1 when there is
 // none or the stream is unknown or already playing. Past its end the channel plays silence.
 int playStream(SoundStream* stream);
+// As playStream, from startFrame frames into the stream: the file is read front to back, so
+// it is opened again and the frames before are decoded and dropped. The position starts there.
+int playStreamFrom(SoundStream* stream, int64_t startFrame);
 bool stopStream(SoundStream* stream);
-// Whole milliseconds heard since the stream started playing; 0 when it is not playing. When
+// Whole milliseconds of the stream heard, counted from its start (the start frame included);
+// 0 when it is not playing. When
 // the device stops calling back for half a second, it goes on in real time, and holds once
 // callbacks resume until the music catches up; when the device is removed, real time for good.
 int streamPositionMs(SoundStream* stream);

@@ -131,6 +131,7 @@ struct StreamDecoder::State {
     bool touched = false;     // something was read since the last rewind
     bool sourceEnded = false;
     long framesSinceStart = 0;
+    int64_t delivered = 0;    // output frames read since the first frame, over every loop
     std::unique_ptr<float[]> scratch;
 
     bool openFile(std::string& why);
@@ -229,6 +230,7 @@ void StreamDecoder::destroy()
     s.touched = false;
     s.sourceEnded = false;
     s.framesSinceStart = 0;
+    s.delivered = 0;
 }
 
 bool StreamDecoder::rewind()
@@ -247,10 +249,23 @@ bool StreamDecoder::rewind()
     s.touched = false;
     s.sourceEnded = false;
     s.framesSinceStart = 0;
+    s.delivered = 0;
     return true;
 }
 
 int StreamDecoder::read(float* out, int maxFrames)
+{
+    const int got = readConverted(out, maxFrames);
+    state->delivered += got;
+    return got;
+}
+
+int64_t StreamDecoder::delivered() const
+{
+    return state->delivered;
+}
+
+int StreamDecoder::readConverted(float* out, int maxFrames)
 {
     State& s = *state;
     if (!s.fileOpen || maxFrames <= 0)
@@ -279,6 +294,20 @@ int StreamDecoder::read(float* out, int maxFrames)
             s.sourceEnded = true;
         }
     }
+}
+
+int64_t StreamDecoder::skip(int64_t frames)
+{
+    constexpr int pieceFrames = 4096;
+    std::vector<float> piece(static_cast<size_t>(pieceFrames) * outputChannels);
+    int64_t skipped = 0;
+    while (skipped < frames) {
+        const int got = read(piece.data(), static_cast<int>(std::min<int64_t>(pieceFrames, frames - skipped)));
+        if (got <= 0)
+            break;
+        skipped += got;
+    }
+    return skipped;
 }
 
 int StreamDecoder::State::readSource(float* out, int maxFrames)

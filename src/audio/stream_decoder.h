@@ -4,6 +4,7 @@
 // Not thread-safe: its owner serialises every call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,13 @@ public:
     bool rewind();
     // Up to maxFrames interleaved stereo frames; 0 only at the end (never, when looping).
     int read(float* out, int maxFrames);
+    // Decodes and drops up to `frames` frames; returns how many there were before the end.
+    int64_t skip(int64_t frames);
+    // Frames read (or skipped) since the first frame; where the next read starts.
+    int64_t delivered() const;
 
 private:
+    int readConverted(float* out, int maxFrames);
     bool open(const char* path, int mixRate, std::string& why);
 
     struct State;   // the decoder and converter handles, kept out of this header

@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,7 +32,19 @@ struct {
     int sharedContexts = 0;         // made by createSharedContext and not yet deleted
     int windowedWidth = 0;          // the window's size before desktop full screen
     int windowedHeight = 0;
+    GLWindow::PlayerKey playerKey = GLWindow::PlayerKey::None;   // pressed, not yet taken
 } state;
+
+GLWindow::PlayerKey playerKeyOf(const SDL_KeyboardEvent& key)
+{
+    switch (key.keysym.sym) {
+    case SDLK_SPACE: return GLWindow::PlayerKey::Pause;
+    case SDLK_LEFT: return GLWindow::PlayerKey::Back;
+    case SDLK_RIGHT: return GLWindow::PlayerKey::Forward;
+    case SDLK_HOME: return GLWindow::PlayerKey::Home;
+    default: return GLWindow::PlayerKey::None;
+    }
+}
 
 bool startVideo()
 {
@@ -376,6 +389,43 @@ void windowProc(const SDL_Event& event)
         postQuit();
     else if (event.type == SDL_KEYDOWN && isFullScreenKey(event.key))
         toggleDesktopFullScreen();
+    else if (event.type == SDL_KEYDOWN && playerKeyOf(event.key) != PlayerKey::None)
+        state.playerKey = playerKeyOf(event.key);
+}
+
+PlayerKey takePlayerKey()
+{
+    const PlayerKey key = state.playerKey;
+    state.playerKey = PlayerKey::None;
+    return key;
+}
+
+void waitMessage(int timeoutMs)
+{
+    if (!state.videoStarted)
+        return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 1)
+        return;
+    if (event.type == SDL_QUIT) {
+        state.quit = true;
+        return;
+    }
+    windowProc(event);
+}
+
+void setTitle(const std::string& title)
+{
+    if (!state.window)
+        return;
+    // Xlib converts the title for _NET_WM_NAME through the C library's character locale, and
+    // in the "C" locale (ours: the program never sets one) drops any title that is not ASCII.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(state.window, title.empty() ? windowTitle : title.c_str());
+    if (utf8)
+        std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 ContextHandle windowContext()

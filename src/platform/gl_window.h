@@ -34,9 +34,19 @@ void setVsync(bool on);
 // driver, SDL's offscreen (EGL) driver is used. Call before registerClass.
 void chooseOffscreenWithoutDisplay();
 // Handles one event: window closed or Escape pressed posts the quit event; Alt+Enter and F11
-// toggle full screen at the desktop's size (not while the display mode is switched); others
-// do nothing.
+// toggle full screen at the desktop's size (not while the display mode is switched); the
+// player's keys are kept for takePlayerKey; others do nothing.
 void windowProc(const SDL_Event& event);
+
+// The player's keys: Space pauses and resumes, Left and Right go 5 s back or on, Home to 0.
+enum class PlayerKey { None, Pause, Back, Forward, Home };
+// The player's key pressed since the last call (windowProc records the latest); None if none.
+PlayerKey takePlayerKey();
+// Waits up to timeoutMs for an event and takes it as pumpMessage does; for a paused show,
+// which redraws after every event (an expose among them) instead of spinning.
+void waitMessage(int timeoutMs);
+// The window's title; the show's own ("P e l l u m") with an empty text.
+void setTitle(const std::string& title);
 
 // Extra contexts, drawn on the window's surface. Null handle means none.
 using ContextHandle = void*;

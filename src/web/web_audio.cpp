@@ -76,7 +76,7 @@ EM_JS(void, musicWithout, (const char* why), {
 EM_JS(int, musicClockStuck, (), {
     var audio = Module.pellumAudio;
     if (!audio || !audio.playing || audio.silent || audio.clockMoved) return 0;
-    if (audio.context && audio.context.currentTime > audio.startAt) {
+    if (audio.context && audio.context.currentTime > audio.playedContextTime) {
         audio.clockMoved = true;
         return 0;
     }
@@ -108,6 +108,7 @@ EM_JS(int, musicPlay, (), {
         audio.source.buffer = audio.buffer;
         audio.source.connect(audio.gain);
         audio.startAt = audio.context.currentTime;
+        audio.playedContextTime = audio.startAt;
         audio.source.start(audio.startAt);
     } catch (error) {
         console.warn('pellum: ' + error);
@@ -123,6 +124,41 @@ EM_JS(void, musicStop, (), {
     if (audio.silent || !audio.source) return;
     audio.source.stop();
     audio.source.disconnect();
+});
+
+EM_JS(void, musicPlayFrom, (int positionMs), {
+    var audio = Module.pellumAudio;
+    if (!audio) return;
+    // Without music the page's clock goes on from the new position.
+    if (audio.silent) {
+        audio.pageStartMs = performance.now() - positionMs;
+        audio.lastMs = positionMs;
+        audio.playing = true;
+        return;
+    }
+    if (!audio.buffer || !audio.context) return;
+    // The clock must move within a second of this play too, or the show goes on without music.
+    audio.playedAt = performance.now();
+    audio.playedContextTime = audio.context.currentTime;
+    audio.clockMoved = false;
+    if (audio.playing) {
+        audio.source.stop();
+        audio.source.disconnect();
+    }
+    Promise.resolve(audio.context.resume()).catch(function() {});
+    audio.source = audio.context.createBufferSource();
+    audio.source.buffer = audio.buffer;
+    audio.source.connect(audio.gain);
+    var offset = positionMs / 1000;
+    audio.startAt = audio.context.currentTime - offset;
+    if (offset < audio.buffer.duration) audio.source.start(0, offset);
+    audio.lastMs = positionMs;
+    audio.playing = true;
+});
+
+EM_JS(void, musicHoldAt, (int positionMs), {
+    var audio = Module.pellumAudio;
+    if (audio && !audio.playing) audio.lastMs = positionMs;
 });
 
 EM_JS(void, musicQuery, (float* positionMs, float* left, float* right), {
@@ -180,6 +216,10 @@ void keepClockMoving()
 }
 
 void stop() { musicStop(); }
+
+void playFrom(int positionMs) { musicPlayFrom(positionMs); }
+
+void holdAt(int positionMs) { musicHoldAt(positionMs); }
 
 void query(float* positionMs, float* left, float* right) { musicQuery(positionMs, left, right); }
 

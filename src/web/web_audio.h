@@ -19,6 +19,11 @@ void play();
 // output device, a context that will not start) is given up for the page's clock.
 void keepClockMoving();
 void stop();
+// Plays from positionMs (milliseconds) into the music, the position reading it at once; past
+// the music's end nothing is heard and the position goes on.
+void playFrom(int positionMs);
+// Stopped, the position reads positionMs until the music plays again.
+void holdAt(int positionMs);
 // Heard position in milliseconds, 0 before play; left and right levels in [0, 1]: the
 // loudest sample, after the volume, of the 256-frame block being heard.
 void query(float* positionMs, float* left, float* right);

@@ -4,6 +4,7 @@
 // a stepped run, as the desktop capture would, and leaves it on the canvas. A greeting in the
 // link (&greeting=...) replaces the show's texts in both.
 #include "app/frame_rate.h"
+#include "app/player.h"
 #include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "effects/frame_layout.h"
@@ -14,6 +15,7 @@
 #include "web/web_greeting.h"
 #include "web/web_images.h"
 #include "web/web_page.h"
+#include "web/web_player.h"
 #include "web/web_vorbis.h"
 
 #include <emscripten.h>
@@ -147,10 +149,15 @@ void frame()
             endShow();
             return;
         }
+        WebPlayer::followInput();
         WebAudio::keepClockMoving();
         LevelMeter::update();
         drawAtCanvasSize();
         if (!Timeline::frame()) {
+            if (WebPlayer::loops()) {
+                Player::seekTo(0);
+                return;
+            }
             endShow();
             return;
         }
@@ -174,6 +181,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
     WebPage::clearQuit();
     WebClock::followMusic();
     WebAudio::play();
+    WebPlayer::start();
     state.phase = Phase::Running;
     WebPage::tellState(WebPage::ShowState::Running);
 }
@@ -195,6 +203,10 @@ int main(int argc, char** argv)
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
         return 1;
+    if (!state.stepped && !WebPlayer::readLink()) {
+        WebPage::tellState(WebPage::ShowState::Failed);
+        return 1;
+    }
     std::string error;
     if (!WebPage::createContext(state.stepped) || !createRenderResources(&error)) {
         if (!error.empty())

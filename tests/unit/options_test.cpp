@@ -25,6 +25,27 @@ TEST(Options, AcceptedCommandLines)
     };
     const Case cases[] = {
         {{}, [](Options&) {}},
+        {{"--start", "45", "--loop"},
+         [](Options& o) {
+             o.startMs = 45000;
+             o.loop = true;
+         }},
+        {{"--start", "96.1"}, [](Options& o) { o.startMs = 96100; }},
+        {{"--start", "0"}, [](Options&) {}},
+        {{"--capture", "clip.mp4", "--start", "4.999", "--frames", "600"},
+         [](Options& o) {
+             o.mode = RunMode::Capture;
+             o.captureOutput = "clip.mp4";
+             o.startMs = 4999;
+             o.maxFrames = 600;
+         }},
+        {{"--benchmark", "--loop", "--frames", "108000", "--start", "90.5"},
+         [](Options& o) {
+             o.mode = RunMode::Benchmark;
+             o.loop = true;
+             o.maxFrames = 108000;
+             o.startMs = 90500;
+         }},
         {{"--windowed"}, [](Options& o) { o.screen = ScreenChoice::Windowed; }},
         {{"--fullscreen"}, [](Options& o) { o.screen = ScreenChoice::FullScreen; }},
         {{"--capture", "out.mp4"},
@@ -163,6 +184,8 @@ TEST(Options, AcceptedCommandLines)
         EXPECT_EQ(options.greetingFile, expected.greetingFile);
         EXPECT_EQ(options.frameWidth, expected.frameWidth);
         EXPECT_EQ(options.frameHeight, expected.frameHeight);
+        EXPECT_EQ(options.startMs, expected.startMs);
+        EXPECT_EQ(options.loop, expected.loop);
     }
 }
 
@@ -214,6 +237,18 @@ TEST(Options, RefusedArgumentsSayWhy)
         {{"--capture", "x", "--size", "-640x480"}, "bad size '-640x480' (use e.g. 1920x1080)"},
         {{"--capture", "x", "--size", "1920 x1080"}, "bad size '1920 x1080' (use e.g. 1920x1080)"},
         {{"--size", "1920x1080"}, "'--size' does not apply here"},
+        {{"--start", "-1"}, "bad start time '-1' (seconds from 0 to 96.1, e.g. 40 or 4.5)"},
+        {{"--start", "97"}, "bad start time '97' (seconds from 0 to 96.1, e.g. 40 or 4.5)"},
+        {{"--start", "abc"}, "bad start time 'abc' (seconds from 0 to 96.1, e.g. 40 or 4.5)"},
+        {{"--start", "96.101"}, "bad start time '96.101'"},
+        {{"--start", "4.9999"}, "bad start time '4.9999'"},
+        {{"--start", "4."}, "bad start time '4.'"},
+        {{"--start", "1e3"}, "bad start time '1e3'"},
+        {{"--start", "99999999999999999999"}, "bad start time '99999999999999999999'"},
+        {{"--start"}, "'--start' needs a time in seconds"},
+        {{"--version", "--start", "4"}, "'--start' does not apply here"},
+        {{"--help", "--loop"}, "'--loop' does not apply here"},
+        {{"--capture", "x", "--loop"}, "'--loop' with --capture needs --frames"},
     };
     for (const Case& c : cases) {
         Options options;

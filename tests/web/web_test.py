@@ -640,6 +640,83 @@ def test_stepped_refusals_on_page(page, base, out):
     return f"{len(STEPPED_REFUSALS)} links and a stepped greeting refused on the page and in the title"
 
 
+def press_key(page, key, code, key_code):
+    for kind in ("rawKeyDown", "keyUp"):
+        page.command("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                     windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+
+def tap(page):
+    for kind, points in (("touchStart", [{"x": 512, "y": 384}]), ("touchEnd", [])):
+        page.command("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+PLAYER_KEYS = {"space": (" ", "Space", 32), "left": ("ArrowLeft", "ArrowLeft", 37),
+               "right": ("ArrowRight", "ArrowRight", 39), "home": ("Home", "Home", 36)}
+PAUSED_TITLE = r"^Pellum \u2014 paused (\d+):(\d\d) / 1:36$"
+
+
+def paused_seconds(page, what):
+    """Waits for the paused title; the held position it shows, in whole seconds."""
+    page.wait_for(f"new RegExp({json.dumps(PAUSED_TITLE)}).test(document.title)", 60, f"the paused title after {what}")
+    match = re.match(PAUSED_TITLE, page.evaluate("document.title"))
+    return int(match.group(1)) * 60 + int(match.group(2))
+
+
+def test_player_keys_tap_and_link(page, base, out):
+    # ?start=80&loop: the show starts at 80 s and plays again after its end.
+    open_page(page, base + "index.html?start=80&loop")
+    start = start_show(page, "window")
+    assert 80000 <= start < 90000, f"?start=80: the first frame at {start} ms"
+    press_key(page, *PLAYER_KEYS["space"])
+    held = paused_seconds(page, "Space")
+    held_ms = page.evaluate("Module.pellumAudio.lastMs")
+    assert not page.evaluate("Module.pellumAudio.playing"), "the music plays on while paused"
+    # Frames go on being drawn while paused; the position must not move meanwhile.
+    frames = page.evaluate("window.pellumPage.frameMs.length")
+    page.wait_for(f"window.pellumPage.frameMs.length >= {frames} + 5", 60, "frames while paused")
+    assert page.evaluate("Module.pellumAudio.lastMs") == held_ms, "the position moved while paused"
+    press_key(page, *PLAYER_KEYS["right"])
+    page.wait_for(f"Module.pellumAudio.lastMs == {held_ms} + 5000", 60, "Right while paused")
+    press_key(page, *PLAYER_KEYS["left"])
+    page.wait_for(f"Module.pellumAudio.lastMs == {held_ms}", 60, "Left while paused")
+    press_key(page, *PLAYER_KEYS["home"])
+    page.wait_for("Module.pellumAudio.lastMs == 0", 60, "Home while paused")
+    assert paused_seconds(page, "Home") == 0
+    tap(page)
+    page.wait_for("document.title == 'P e l l u m' && Module.pellumAudio.playing", 60, "a tap resuming")
+    page.wait_for("Module.pellumAudio.lastMs > 1000", 60, "the clock after resuming")
+    tap(page)
+    tapped = paused_seconds(page, "a tap")
+    # Paused, Right steps the held position by exactly 5 s, until past the end: with ?loop the
+    # show goes back to 0 instead of ending.
+    steps = 0
+    while True:
+        before = page.evaluate("Module.pellumAudio.lastMs")
+        assert steps < 25, f"no loop back to 0 after {steps} steps of 5 s"
+        press_key(page, *PLAYER_KEYS["right"])
+        page.wait_for(f"Module.pellumAudio.lastMs == {before} + 5000 || Module.pellumAudio.lastMs == 0", 60,
+                      f"Right from {before} ms")
+        steps += 1
+        if page.evaluate("Module.pellumAudio.lastMs") == 0:
+            break
+    assert before + 5000 > 96100, f"looped back to 0 from {before} ms, before the end"
+    tap(page)
+    page.wait_for("document.title == 'P e l l u m' && Module.pellumAudio.lastMs > 1000", 60, "the clock after the loop")
+    assert not page.evaluate(panel_shown("end")), "the end was shown although the link asked for a loop"
+    return (f"?start=80 began at {start} ms; Space held {held_ms} ms ('{held // 60}:{held % 60:02d}'), Right, Left, "
+            f"Home moved it; taps paused at {tapped} s and resumed; {steps} steps on, ?loop went back to 0")
+
+
+def test_bad_start_in_link_is_refused(page, base, out):
+    for value in ("abc", "97", "-1"):
+        open_page(page, base + "index.html?start=" + value)
+        page.wait_for(panel_shown("failed"), 30, f"start={value} refused")
+        errors = console_errors(page)
+        assert len(errors) == 1 and f"start={value}" in errors[0], f"start={value}: errors {errors}"
+    return "start=abc, 97, -1: each refused with one line"
+
+
 def test_browser_without_webgl_is_told(page, base, out):
     # A browser of its own, with WebGL switched off.
     profile = tempfile.mkdtemp(prefix="pellum-chromium-")
@@ -663,7 +740,7 @@ def test_browser_without_webgl_is_told(page, base, out):
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
-               "test_lost_context_ends_show"}
+               "test_lost_context_ends_show", "test_player_keys_tap_and_link"}
 
 
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
@@ -714,6 +791,8 @@ def main():
         (test_phone_tap_starts_show_fitted, ()),
         (test_single_file_plays_from_disk, (os.path.join(build, "single", "pellum.html"), golden,
                                             os.path.abspath(compare_frames))),
+        (test_player_keys_tap_and_link, ()),
+        (test_bad_start_in_link_is_refused, ()),
         (test_browser_without_webgl_is_told, ()),
         (test_firefox_real_audio_output, ()),
     ]

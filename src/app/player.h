@@ -1,0 +1,30 @@
+// Player: the viewer's controls over a running show: pause, seek, and play again from the
+// start. The show is timed by the music, so each control moves the music and the picture
+// follows. Shared by the desktop and the browser; the platform layers map their keys onto it.
+#pragma once
+
+#include <string>
+
+namespace Player {
+
+constexpr int seekStepMs = 5000;   // Left and Right move this far back or on
+
+enum class Command { Pause, Back, Forward, Home };
+
+// Carries out one command: pause toggles pause; Back and Forward seek 5 s from the position
+// heard now (never before 0); Home seeks to 0. Past the end, the next frame ends the show.
+void apply(Command command);
+// Moves the show to positionMs (milliseconds, at least 0): the music is positioned there,
+// paused or playing as it was, the levels start again from 0, and the sheet's motion is
+// recomputed from the start, so the next frame is the one a run to that time would draw.
+void seekTo(int positionMs);
+bool isPaused();
+// A time of the show as given on a command line or in a link: seconds as digits with up to
+// three decimals ("40", "4.999"), from 0 to 96.1; false for anything else.
+bool parseStartTime(const char* text, int* positionMs);
+
+// The title while paused, the held position against the show's length:
+// "Pellum — paused 0:42 / 1:36". Empty while playing.
+std::string title();
+
+}

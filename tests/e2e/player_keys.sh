@@ -1,0 +1,100 @@
+# The player's keys on the live show, through the X server: Space pauses (the title says where,
+# the picture holds) and resumes, Right and Left move 5 s, Home goes to 0, and seeking past the
+# end ends the show with exit code 0. With --loop the show plays again from 0 after its end,
+# and Escape or SIGTERM still end it with exit code 0.
+source "$(dirname "$0")/common.bash"
+
+# wait_title WINDOW PATTERN SECONDS: polls the window's title until it matches the glob PATTERN;
+# prints it.
+wait_title() {
+    local deadline=$((SECONDS + $3)) title=""
+    while ((SECONDS < deadline)); do
+        title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+        # shellcheck disable=SC2053   # PATTERN is a glob on purpose
+        [[ "$title" == $2 ]] && { echo "$title"; return 0; }
+        kill -0 "$pid" 2>/dev/null || fail "exited while waiting for the title '$2'"
+        sleep 0.1
+    done
+    fail "title '$title', expected '$2' within $3 s"
+}
+
+# seconds_of TITLE: the paused position of "Pellum — paused m:ss / 1:36", in whole seconds.
+seconds_of() {
+    local clock=${1#*paused }
+    clock=${clock%% /*}
+    echo $((10#${clock%%:*} * 60 + 10#${clock#*:}))
+}
+
+# The key, again every five seconds until the title answers (a key sent while the window is
+# still being set up can be lost; a slow frame loop answers late, and Space sent twice would
+# pause and resume).
+press_until() {   # window key pattern seconds
+    local deadline=$((SECONDS + $4)) title
+    while ((SECONDS < deadline)); do
+        xdotool key --window "$1" "$2" 2>/dev/null || true
+        for _ in $(seq 50); do
+            title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+            # shellcheck disable=SC2053
+            [[ "$title" == $3 ]] && { echo "$title"; return 0; }
+            sleep 0.1
+        done
+    done
+    fail "after $2: title '$title', expected '$3'"
+}
+
+paused="Pellum — paused [0-9]:[0-5][0-9] / 1:36"
+start_pellum --windowed --start 40
+window=$(wait_window "P e l l u m" 30 --pid)
+title=$(press_until "$window" space "$paused" 30)
+held=$(seconds_of "$title")
+((held >= 40 && held < 70)) || fail "paused at $held s after starting at 40 s"
+import -window "$window" "$workdir/held-1.png"
+# The held frame is drawn again after each event; it must stay the same picture.
+xdotool mousemove --window "$window" 10 10 2>/dev/null || true
+import -window "$window" "$workdir/held-2.png"
+match_frame "$workdir/held-1.png" "$workdir/held-2.png" 0 0 "paused picture"
+# Still paused, and the title holds, a moment later.
+[[ "$(xdotool getwindowname "$window")" == "$title" ]] || fail "the paused title moved: $(xdotool getwindowname "$window")"
+echo "paused: '$title'"
+
+title=$(press_until "$window" Right "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $(((held + 5) / 60)) $(((held + 5) % 60)))}" 30)
+title=$(press_until "$window" Left "${paused/\[0-9\]:\[0-5\]\[0-9\]/$(printf '%d:%02d' $((held / 60)) $((held % 60)))}" 30)
+title=$(press_until "$window" Home "Pellum — paused 0:00 / 1:36" 30)
+echo "Right, Left, Home while paused: 5 s on, 5 s back, then '$title'"
+press_until "$window" space "P e l l u m" 30 >/dev/null
+echo "Space again: playing, the title back to the show's"
+
+# From 0 s, twenty steps forward lead past the end: the show ends as usual.
+for _ in $(seq 20); do
+    xdotool key --window "$window" Right 2>/dev/null || true
+    sleep 0.05
+done
+wait_exit 60
+[[ $status -eq 0 ]] || fail "seeking past the end: exit code $status"
+expect_quiet "seeking past the end"
+echo "seeking past the end: exit 0"
+
+# A looping show started near the end goes on past it, from 0 again.
+start_pellum --windowed --loop --start 94
+window=$(wait_window "P e l l u m" 30 --pid)
+deadline=$((SECONDS + 60))
+while true; do
+    title=$(press_until "$window" space "$paused" 30)
+    (($(seconds_of "$title") < 90)) && break
+    ((SECONDS < deadline)) || fail "--loop: still at '$title' after 60 s"
+    press_until "$window" space "P e l l u m" 30 >/dev/null
+    sleep 1
+done
+echo "--loop from 94 s: played on from 0 ('$title')"
+press_escape "$window" 10
+[[ $status -eq 0 ]] || fail "--loop: exit code $status after Escape"
+expect_quiet "--loop ended with Escape"
+echo "--loop: Escape ends it, exit 0"
+
+start_pellum --windowed --loop
+wait_window "P e l l u m" 30 --pid >/dev/null
+kill -TERM "$pid"
+wait_exit 20
+[[ $status -eq 0 ]] || fail "--loop: exit code $status after SIGTERM"
+expect_quiet "--loop ended with SIGTERM"
+echo "--loop: SIGTERM ends it, exit 0"
