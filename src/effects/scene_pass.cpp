@@ -32,22 +32,13 @@ void drawScenePass(float t)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    usePassProgram(passPrograms.scene, mvp, white);
     // Clockwise front faces: the outward-wound triangles are culled and the torus is seen
     // through its near wall, from the inside of the tube.
     glFrontFace(GL_CW);
-    // The tube overlaps itself many times over: depths first, so that the textured pass
-    // shades each pixel once, with the fragment the depth test alone would have kept.
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (torusBuffer) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        usePassProgram(passPrograms.sceneDepth, mvp, white);
+    if (torusBuffer)
         torusBuffer->draw(MeshDrawMode::Fill);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthFunc(GL_EQUAL);
-        glDepthMask(GL_FALSE);
-        usePassProgram(passPrograms.scene, mvp, white);
-        torusBuffer->draw(MeshDrawMode::Fill);
-    }
     endPassState();
     checkGl("the scene pass");
 }

@@ -23,10 +23,8 @@ void main()
 )";
 
 // Object-linear texture coordinates with the default planes: s = x, t = y in object space, so
-// each image repeats once per unit of object space. Invariant: the depth pre-pass shares this
-// shader, and its depths must equal the textured pass's for the equal test.
+// each image repeats once per unit of object space.
 const char* const sceneVertexShader = R"(
-invariant gl_Position;
 attribute vec3 position;
 uniform mat4 mvp;
 varying vec2 uv;
@@ -44,13 +42,6 @@ varying vec2 uv;
 void main()
 {
     gl_FragColor = texture2D(unit0, uv) * texture2D(unit1, uv);
-}
-)";
-
-const char* const depthOnlyFragmentShader = R"(
-void main()
-{
-    gl_FragColor = vec4(0.0);
 }
 )";
 
@@ -129,7 +120,6 @@ bool createPassPrograms(std::string* error)
 {
     PassPrograms& p = passPrograms;
     return build(p.scene, "the scene", sceneVertexShader, sceneFragmentShader, error) &&
-           build(p.sceneDepth, "the scene depth", sceneVertexShader, depthOnlyFragmentShader, error) &&
            build(p.modulate, "the modulate", texturedVertexShader, modulateFragmentShader, error) &&
            build(p.bright, "the bright pass", texturedVertexShader, brightFragmentShader, error) &&
            build(p.text, "the text", texturedVertexShader, textFragmentShader, error) &&
@@ -138,7 +128,7 @@ bool createPassPrograms(std::string* error)
 
 void releasePassPrograms()
 {
-    for (PassProgram* pass : {&passPrograms.scene, &passPrograms.sceneDepth, &passPrograms.modulate, &passPrograms.bright,
+    for (PassProgram* pass : {&passPrograms.scene, &passPrograms.modulate, &passPrograms.bright,
                               &passPrograms.text, &passPrograms.sheet}) {
         pass->program.destroy();
         pass->mvp = pass->colour = pass->constant = pass->fade = pass->logoAlpha = -1;

@@ -18,7 +18,6 @@ struct PassProgram {
 
 struct PassPrograms {
     PassProgram scene;      // the torus: object-space x, y as texture coordinates, units 0 × 1
-    PassProgram sceneDepth; // the torus's depth alone, at exactly the scene program's positions
     PassProgram modulate;   // unit 0 × colour: the glow's taps and the logo band
     PassProgram bright;     // unit 0 minus the constant, clamped at 0; alpha × colour's alpha
     PassProgram text;       // colour, its alpha × the alpha atlas on unit 0
