@@ -21,8 +21,8 @@ void drawTextAt(const char* text, int x, int y, const Mat4& projection, float un
 {
     const float pixelsPerUnit = static_cast<float>(frameLayout().pictureHeight) / showHeight * unitScale;
     const FontFace& face = fontFaceFor(pixelsPerUnit);
-    if (&face == &largeFontFace() && largeFontTexture.id != 0)
-        drawText(text, face, largeFontTexture, x, y, projection, alpha);
+    if (&face == &largeFontFace() && largeFontAtlas().id != 0)
+        drawText(text, face, largeFontAtlas(), x, y, projection, alpha);
     else
         drawText(text, fontTexture, x, y, projection, alpha);
 }

@@ -16,10 +16,12 @@ RenderTarget targets64[2];
 Texture surfaceTextures[2];
 Texture logoTextures[2];
 Texture fontTexture;
-Texture largeFontTexture;
 std::unique_ptr<MeshBuffer> torusBuffer;
 
 namespace {
+
+Texture largeFontTexture;
+bool largeFontTried = false;   // made once, or found too large for the GL once
 
 bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
                         RenderTarget::Depth depth, std::string* error)
@@ -64,7 +66,6 @@ bool createRenderResources(std::string* error)
     if (!createRenderTargets(error))
         return false;
     createFontTexture(fontTexture);
-    createLargeFontTexture(largeFontTexture);
 
     const std::unique_ptr<Mesh> torus = buildShowMesh();
     torusBuffer = std::make_unique<MeshBuffer>();
@@ -97,6 +98,7 @@ void releaseShowResources()
     logoTextures[0].destroy();
     fontTexture.destroy();
     largeFontTexture.destroy();
+    largeFontTried = false;
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
         torusBuffer->release();
@@ -104,4 +106,13 @@ void releaseShowResources()
     }
     releasePassPrograms();
     DrawStream::release();
+}
+
+const Texture& largeFontAtlas()
+{
+    if (!largeFontTried) {
+        largeFontTried = true;
+        createLargeFontTexture(largeFontTexture);
+    }
+    return largeFontTexture;
 }

@@ -18,7 +18,6 @@ extern RenderTarget targets64[2];     // 64 × 32: unused, created and released 
 extern Texture surfaceTextures[2];    // txr1 on unit 0, txr3 on unit 1 of the scene pass
 extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
 extern Texture fontTexture;           // the font atlas
-extern Texture largeFontTexture;      // the large face's atlas; empty where GL cannot hold it
 extern std::unique_ptr<MeshBuffer> torusBuffer;
 
 // The line for a GL that lacks GLSL 1.20, framebuffer objects or buffer objects.
@@ -33,6 +32,10 @@ bool createShowResources(const std::string& dataFolder, std::string* error);
 // Creates the seven render targets, uploads the font and the torus, and builds the pass
 // programs and the draw stream, in that order; false at the first step that fails.
 bool createRenderResources(std::string* error);
+// The large font face's atlas, made at its first use: only pictures above the show's own size
+// draw with it, and the show's own size is spared its memory (4 MiB with the GL's copy). Empty
+// where the GL cannot hold it. Needs the window's context current.
+const Texture& largeFontAtlas();
 // Releases the targets, the textures, the font, the torus buffer, the programs and the draw
 // stream, in that order; harmless whatever the creation got to.
 void releaseShowResources();
