@@ -11,7 +11,7 @@ import time
 import cdp
 
 # Firefox's own names for the keys the tests press.
-KEYS = {"Escape": "\ue00c"}
+KEYS = {"Escape": "\ue00c", " ": " ", "ArrowLeft": "\ue012", "ArrowRight": "\ue014", "Home": "\ue011"}
 # WebGL on Mesa's llvmpipe where no GPU is trusted; a mock audio output where no device exists.
 PREFS = {
     "webgl.force-enabled": True,
@@ -147,6 +147,15 @@ class BidiPage:
                 if params["type"] == "mousePressed" else [{"type": "pointerUp", "button": 0}]
             self.send("input.performActions", context=self.context,
                       actions=[{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                                "actions": steps}])
+            return {}
+        if method == "Input.dispatchTouchEvent":
+            points = params.get("touchPoints") or []
+            steps = [{"type": "pointerMove", "x": round(points[0]["x"]), "y": round(points[0]["y"])},
+                     {"type": "pointerDown", "button": 0}] if params["type"] == "touchStart" \
+                else [{"type": "pointerUp", "button": 0}]
+            self.send("input.performActions", context=self.context,
+                      actions=[{"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
                                 "actions": steps}])
             return {}
         if method == "Input.dispatchKeyEvent":

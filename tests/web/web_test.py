@@ -490,7 +490,8 @@ def test_wasm_decoder_matches_browser(page, base, out):
             f"decoded in {figures['decodeMs']:.0f} ms")
 
 
-def tap(page, element_id):
+def tap(page, element_id="canvas"):
+    """A touch that starts and ends at the middle of the element."""
     box = page.evaluate(f"(function() {{ var r = document.getElementById('{element_id}').getBoundingClientRect();"
                         " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
     page.command("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": box[0], "y": box[1]}])
@@ -644,11 +645,6 @@ def press_key(page, key, code, key_code):
     for kind in ("rawKeyDown", "keyUp"):
         page.command("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
-
-
-def tap(page):
-    for kind, points in (("touchStart", [{"x": 512, "y": 384}]), ("touchEnd", [])):
-        page.command("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
 
 PLAYER_KEYS = {"space": (" ", "Space", 32), "left": ("ArrowLeft", "ArrowLeft", 37),
