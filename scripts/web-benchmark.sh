@@ -36,7 +36,9 @@ try:
     title = page.wait_for("/^(benchmark|failed)/.test(document.title) && document.title", 60 + frames, "the benchmark")
     if not title.startswith("benchmark "):
         sys.exit(f"web-benchmark: {title}")
-    print(json.dumps(json.loads(title[len("benchmark "):]), separators=(",", ":")))
+    line = title[len("benchmark "):]
+    json.loads(line)   # one JSON object, printed as the page wrote it
+    print(line)
 finally:
     if page:
         page.close()

@@ -1,6 +1,7 @@
 // WebBenchmark: the browser's benchmark (index.html?benchmark&frames=N). It owns the frame
 // times of a run: the stepped show's first N frames at 60 fps drawn back to back, each waited
-// for with glFinish, and the report: the page's title becomes "benchmark " and one JSON line.
+// for (glFinish and a pixel read back), and the report: the page's title becomes "benchmark "
+// and one JSON line.
 #pragma once
 
 #include <cstdint>
