@@ -2,7 +2,8 @@
 // images, the shared timeline and the WebGL renderer. Without arguments the page waits for its
 // start button; with a frame number and a rate (index.html?frame=N&fps=R) it draws frame N of
 // a stepped run, as the desktop capture would, and leaves it on the canvas. A greeting in the
-// link (&greeting=...) replaces the show's texts in both.
+// link (&greeting=...) replaces the show's texts in both. index.html?benchmark&frames=N draws
+// the stepped show's first N frames back to back and reports their times in the title.
 #include "app/frame_rate.h"
 #include "app/player.h"
 #include "app/timeline.h"
@@ -11,6 +12,7 @@
 #include "effects/sheet_composite.h"
 #include "gpu/show_resources.h"
 #include "web/web_audio.h"
+#include "web/web_benchmark.h"
 #include "web/web_clock.h"
 #include "web/web_greeting.h"
 #include "web/web_images.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-enum class Phase { Loading, Waiting, Running, Over };
+enum class Phase { Loading, Waiting, Running, Benchmarking, Over };
 
 struct {
     Phase phase = Phase::Loading;
@@ -35,6 +37,7 @@ struct {
     int64_t targetFrame = 0;
     FrameRate rate;
     std::string rateText;   // as the link gave it, for the refusal of a frame past the end
+    int64_t benchmarkFrames = 0;   // frames a benchmark draws; 0 when the page is no benchmark
 } state;
 
 bool parseFrameIndex(const char* text, int64_t* index)
@@ -80,6 +83,28 @@ void drawSteppedFrame()
     state.phase = Phase::Over;
 }
 
+// "--benchmark" and the link's frame count, if any; without one, the whole show.
+bool takeBenchmarkArguments(int argc, char** argv)
+{
+    state.benchmarkFrames = WebBenchmark::showFrameCount();
+    std::string refusal;
+    if (argc == 3 && !WebBenchmark::parseFrameCount(argv[2], &state.benchmarkFrames, &refusal)) {
+        refuseStepped(refusal);
+        return false;
+    }
+    state.stepped = true;
+    return true;
+}
+
+// One frame per turn of the browser's event loop, without waiting for the next display frame,
+// so that the page still answers between frames.
+void startBenchmark()
+{
+    WebBenchmark::start(state.benchmarkFrames);
+    state.phase = Phase::Benchmarking;
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
 // A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
 void drawAtCanvasSize()
 {
@@ -113,6 +138,10 @@ void finishLoading()
     }
     if (WebImages::pending() > 0 || (!state.stepped && !WebAudio::ready() && !WebAudio::failed()))
         return;
+    if (state.benchmarkFrames > 0) {
+        startBenchmark();
+        return;
+    }
     if (state.stepped) {
         drawSteppedFrame();
         emscripten_cancel_main_loop();
@@ -143,6 +172,12 @@ void frame()
         return;
     case Phase::Waiting:
     case Phase::Over:
+        return;
+    case Phase::Benchmarking:
+        if (!WebBenchmark::drawNext()) {
+            state.phase = Phase::Over;
+            emscripten_cancel_main_loop();
+        }
         return;
     case Phase::Running:
         if (WebPage::quitRequested()) {
@@ -188,7 +223,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
 
 int main(int argc, char** argv)
 {
-    if (argc == 3) {
+    if (argc >= 2 && std::string(argv[1]) == "--benchmark") {
+        if (!takeBenchmarkArguments(argc, argv))
+            return 1;
+    } else if (argc == 3) {
         if (!parseFrameIndex(argv[1], &state.targetFrame)) {
             refuseStepped(std::string("frame=") + argv[1] + " is not a frame number");
             return 1;
@@ -208,7 +246,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string error;
-    if (!WebPage::createContext(state.stepped) || !createRenderResources(&error)) {
+    // A benchmark's frames are shown as a live show's are: only stills keep their picture.
+    if (!WebPage::createContext(state.stepped && state.benchmarkFrames == 0) || !createRenderResources(&error)) {
         if (!error.empty())
             std::fprintf(stderr, "pellum: %s\n", error.c_str());
         WebPage::tellState(WebPage::ShowState::Failed);

@@ -6,7 +6,8 @@ without an audio output; Escape, leaving full screen, a lost context and the mus
 it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws it, a
 greeting the show cannot draw is refused on the page, and a greeting's text never becomes
 markup. The wasm's own Vorbis decoder agrees with the browser's; a tap starts the show on an
-emulated phone; the single-file page plays from file://. Each test opens a fresh page.
+emulated phone; the single-file page plays from file://; a benchmark link reports its frame times
+in the title. Each test opens a fresh page.
 Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
 (WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY=test_name for one test)"""
 import base64
@@ -579,6 +580,46 @@ def test_single_file_plays_from_disk(page, base, out, single, golden, compare_fr
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# Enough frames for both parts of the show: the logo until frame 300 (5 s at 60 fps), then the sheet.
+BENCHMARK_FRAMES = 330
+BENCHMARK_FIELDS = {"frames", "width", "height", "time_to_first_frame_s", "frame_ms_median", "frame_ms_p95",
+                    "frame_ms_worst", "fps", "frame_ms_median_before_sheet", "frame_ms_median_sheet"}
+BENCHMARK_REFUSALS = [
+    ("frames=0", "frames=0 is not a frame count"),
+    ("frames=abc", "frames=abc is not a frame count"),
+    ("frames=-3", "frames=-3 is not a frame count"),
+    ("frames=5767", "frames=5767 is more than the show's 5766 frames at 60 fps"),
+]
+
+
+def test_benchmark_reports_frame_times(page, base, out):
+    open_page(page, base + f"index.html?benchmark&frames={BENCHMARK_FRAMES}")
+    title = page.wait_for("/^(benchmark |failed)/.test(document.title) && document.title", 300, "the benchmark's report")
+    assert title.startswith("benchmark "), f"title '{title}'"
+    report = json.loads(title[len("benchmark "):])
+    assert set(report) == BENCHMARK_FIELDS, f"fields {sorted(report)}"
+    assert (report["frames"], report["width"], report["height"]) == (BENCHMARK_FRAMES, 1024, 768), report
+    median, p95, worst = report["frame_ms_median"], report["frame_ms_p95"], report["frame_ms_worst"]
+    assert 0 < median <= p95 <= worst, report
+    for part in ("frame_ms_median_before_sheet", "frame_ms_median_sheet"):
+        assert isinstance(report[part], (int, float)) and 0 < report[part] <= worst, f"{part}: {report}"
+    # The mean frame lies between half the median (half the frames take at least that) and the worst.
+    assert 1000 / worst <= report["fps"] <= 2000 / median, report
+    now_s = page.evaluate("performance.now()") / 1000
+    assert 0 < report["time_to_first_frame_s"] < now_s, f"first frame at {report['time_to_first_frame_s']} s, now {now_s} s"
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    for query, line in BENCHMARK_REFUSALS:
+        open_page(page, base + "index.html?benchmark&" + query)
+        page.wait_for("/^(benchmark |failed)/.test(document.title)", 60, query)
+        assert page.evaluate("document.title") == "failed: " + line, f"{query}: title '{page.evaluate('document.title')}'"
+        assert page.evaluate(panel_shown("failed")), f"{query}: the failure panel is not shown"
+        errors = console_errors(page)
+        assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    return (f"median {median} ms (before the sheet {report['frame_ms_median_before_sheet']}, sheet "
+            f"{report['frame_ms_median_sheet']}), p95 {p95}, worst {worst}; {len(BENCHMARK_REFUSALS)} counts refused")
+
+
 def test_firefox_real_audio_output(page, base, out):
     """Firefox on the machine's own audio output, where there may be none: either way the show's
     clock moves, and where the music cannot be heard the page says so."""
@@ -782,6 +823,7 @@ def main():
         (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
         (test_stepped_refusals_on_page, ()),
+        (test_benchmark_reports_frame_times, ()),
         (test_live_show_without_audio_output, ()),
         (test_wasm_decoder_matches_browser, ()),
         (test_phone_tap_starts_show_fitted, ()),

@@ -1,0 +1,145 @@
+// WebBenchmark: frame times from the page's clock (performance.now), each from the clock step
+// until the frame is drawn, as the desktop's benchmark times a frame to the end of its swap.
+#include "web/web_benchmark.h"
+
+#include "app/frame_rate.h"
+#include "app/timeline.h"
+#include "audio/level_meter.h"
+#include "effects/frame_layout.h"
+#include "effects/show_constants.h"
+#include "gpu/gl_api.h"
+#include "web/web_clock.h"
+#include "web/web_page.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr FrameRate benchmarkRate{60, 1};
+
+struct {
+    int64_t frames = 0;            // to draw
+    int64_t next = 0;              // index of the next frame
+    double firstFrameEndMs = 0.0;  // page clock (ms since the page's navigation) at the end of frame 0
+    std::vector<double> frameMs;   // one per drawn frame
+    std::vector<double> beforeSheetMs, sheetMs;
+} state;
+
+// The value below which the given share of the sorted times lies (nearest rank, as the desktop).
+double percentile(const std::vector<double>& sorted, double share)
+{
+    const size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// "null" for a part of the show the run did not reach.
+std::string medianText(std::vector<double> times)
+{
+    if (times.empty())
+        return "null";
+    std::sort(times.begin(), times.end());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", percentile(times, 0.5));
+    return text;
+}
+
+void report()
+{
+    std::vector<double> sorted = state.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double totalMs = 0.0;
+    for (const double ms : sorted)
+        totalMs += ms;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
+                  "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"frame_ms_median_before_sheet\":%s,"
+                  "\"frame_ms_median_sheet\":%s}",
+                  sorted.size(), frameLayout().width, frameLayout().height, state.firstFrameEndMs / 1000.0,
+                  percentile(sorted, 0.5), percentile(sorted, 0.95), sorted.back(),
+                  static_cast<double>(sorted.size()) * 1000.0 / totalMs, medianText(state.beforeSheetMs).c_str(),
+                  medianText(state.sheetMs).c_str());
+    std::printf("%s\n", line);
+    WebPage::setTitle((std::string("benchmark ") + line).c_str());
+}
+
+}
+
+namespace WebBenchmark {
+
+int64_t showFrameCount()
+{
+    int64_t frames = 0;
+    while (!Timeline::isOver(static_cast<float>(framePositionMs(frames, benchmarkRate))))
+        ++frames;
+    return frames;
+}
+
+bool parseFrameCount(const char* text, int64_t* frames, std::string* refusal)
+{
+    const std::string given = std::string("frames=") + text;
+    if (*text < '0' || *text > '9') {
+        *refusal = given + " is not a frame count";
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1) {
+        *refusal = given + " is not a frame count";
+        return false;
+    }
+    const int64_t showFrames = showFrameCount();
+    if (value > showFrames) {
+        *refusal = given + " is more than the show's " + std::to_string(showFrames) + " frames at 60 fps";
+        return false;
+    }
+    *frames = value;
+    return true;
+}
+
+void start(int64_t frames)
+{
+    state.frames = frames;
+    state.next = 0;
+    state.frameMs.clear();
+    state.beforeSheetMs.clear();
+    state.sheetMs.clear();
+    WebPage::tellState(WebPage::ShowState::Running);
+}
+
+// The same steps as a stepped still: the clock set to the frame's position, the level meter,
+// the timeline.
+bool drawNext()
+{
+    const int64_t positionMs = framePositionMs(state.next, benchmarkRate);
+    const double startMs = emscripten_get_now();
+    WebClock::setSteppedPosition(positionMs);
+    LevelMeter::update();
+    if (!Timeline::frame()) {   // the count was checked against the show's end: not expected
+        WebPage::tellFailure(("frame " + std::to_string(state.next) + " at 60 fps is past the show's end").c_str());
+        return false;
+    }
+    glFinish();
+    // Chromium's finish only flushes; reading a pixel back waits until the frame is drawn.
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    const double endMs = emscripten_get_now();
+    const double ms = endMs - startMs;
+    state.frameMs.push_back(ms);
+    (static_cast<float>(positionMs) * 0.001f < sheetStart ? state.beforeSheetMs : state.sheetMs).push_back(ms);
+    if (state.next == 0)
+        state.firstFrameEndMs = endMs;
+    if (++state.next < state.frames)
+        return true;
+    report();
+    return false;
+}
+
+}
