@@ -2,8 +2,10 @@
 // oggenc), an independent decode with oggdec, and the choice of SDL's headless drivers.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace AudioFixture {
@@ -38,5 +40,18 @@ std::vector<int16_t> readPcm(const std::string& path);
 void useDriver(const char* driver, const std::string& captureFile = "");
 // Open file descriptors of this process.
 int openFileCount();
+
+// Waits, polling each millisecond for up to ten seconds of the device's real pace, until `done`
+// holds; false when it never did.
+template <typename Condition>
+bool waitFor(Condition done)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 }

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <thread>
 
 namespace {
 
@@ -44,18 +42,6 @@ Reading query()
     Reading reading{0.0f, 0.0f, 0.0f};
     MusicStream::query(&reading.positionMs, &reading.left, &reading.right);
     return reading;
-}
-
-// Waits (up to ten seconds of the device's real pace) until `done` holds.
-template <typename Condition>
-bool waitFor(Condition done)
-{
-    for (int i = 0; i < 10000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 }

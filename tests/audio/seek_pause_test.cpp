@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -40,17 +38,6 @@ Heard query()
     Heard heard{};
     MusicStream::query(&heard.positionMs, &heard.left, &heard.right);
     return heard;
-}
-
-template <typename Condition>
-bool waitFor(Condition done)
-{
-    for (int i = 0; i < 10000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 int64_t frameAt(int positionMs)
