@@ -2,7 +2,7 @@
 // options that belong to another mode are refused too.
 #include "app/options.h"
 
-#include "app/player.h"
+#include "app/start_time.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -166,7 +166,7 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
         } else if (argument == "--start") {
             if (!needsValue("a time in seconds"))
                 return false;
-            if (!Player::parseStartTime(argv[++i], &options->startMs)) {
+            if (!parseStartTime(argv[++i], &options->startMs)) {
                 *error = "bad start time " + quoted(argv[i]) + " (seconds from 0 to 96.1, e.g. 40 or 4.5)";
                 return false;
             }

@@ -19,9 +19,6 @@ void apply(Command command);
 // recomputed from the start, so the next frame is the one a run to that time would draw.
 void seekTo(int positionMs);
 bool isPaused();
-// A time of the show as given on a command line or in a link: seconds as digits with up to
-// three decimals ("40", "4.999"), from 0 to 96.1; false for anything else.
-bool parseStartTime(const char* text, int* positionMs);
 
 // The title while paused, the held position against the show's length:
 // "Pellum — paused 0:42 / 1:36". Empty while playing.

@@ -3,6 +3,7 @@
 #include "web/web_player.h"
 
 #include "app/player.h"
+#include "app/start_time.h"
 #include "audio/music_stream.h"
 #include "web/web_audio.h"
 #include "web/web_page.h"
@@ -82,7 +83,7 @@ bool readLink()
     state.loop = loop != nullptr;
     std::free(loop);
     char* start = linkParameter("start");
-    const bool good = start == nullptr || Player::parseStartTime(start, &state.startMs);
+    const bool good = start == nullptr || parseStartTime(start, &state.startMs);
     if (!good)
         std::fprintf(stderr, "pellum: start=%s is not a time of the show (seconds from 0 to 96.1)\n", start);
     std::free(start);
