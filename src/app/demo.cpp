@@ -7,6 +7,7 @@
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
+#include "effects/sheet_composite.h"
 #include "gpu/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/log.h"
@@ -109,6 +110,8 @@ bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder,
 
 void startMusic(int startMs)
 {
+    // The sheet's motion catches up from the show's start, whatever was drawn before.
+    resetSheetComposite();
     MusicStream::playFrom(startMs);
     MusicStream::setVolumePercent(musicVolumePercent);
 }

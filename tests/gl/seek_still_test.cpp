@@ -47,6 +47,12 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     int width = 0, height = 0;
     GLWindow::drawableSize(&width, &height);
 
+    // A show drawn to 12 s before the stepped run must leave no trace in it.
+    Demo::startMusic(12000);
+    MusicStream::renderUntil(12000, nullptr);
+    LevelMeter::update();
+    ASSERT_TRUE(Timeline::frame());
+
     // The stepped run from 0 at 1000 frames a second has a frame at every whole millisecond;
     // it draws only those at the table's times.
     const std::vector<int64_t> times = {0, 4999, 5000, 45000, 96000};
