@@ -2,7 +2,7 @@
 # (here 960 × 720 on a 1280 × 720 screen) and draws its picture there.
 if [[ -z "${PELLUM_SMALL_SCREEN:-}" ]]; then
     # The same script again on a display of its own, so that only the screen size differs.
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" env PELLUM_SMALL_SCREEN=1 bash "$0" "$1"
+    exec bash "$(dirname "$0")/own_display.sh" 1280x720x24 env PELLUM_SMALL_SCREEN=1 bash "$0" "$1"
 fi
 source "$(dirname "$0")/common.bash"
 
