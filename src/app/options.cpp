@@ -114,6 +114,16 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             *error = quoted(name) + " needs " + what;
             return false;
         };
+        // Takes the option's value into parse; refused as "bad <noun> '<value>'<hint>".
+        auto parseValue = [&](const char* what, const char* noun, const char* hint, auto parse) {
+            if (!needsValue(what))
+                return false;
+            const char* text = argv[++i];
+            if (parse(text))
+                return true;
+            *error = std::string("bad ") + noun + " " + quoted(text) + hint;
+            return false;
+        };
         if (argument == "--windowed") {
             options->screen = ScreenChoice::Windowed;
         } else if (argument == "--fullscreen") {
@@ -126,35 +136,24 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!chooseMode(RunMode::Benchmark, name))
                 return false;
         } else if (argument == "--fps") {
-            if (!needsValue("a rate"))
+            if (!parseValue("a rate", "frame rate", " (use e.g. 60 or 60000/1001)",
+                            [&](const char* text) { return parseFrameRate(text, &options->rate); }))
                 return false;
-            if (!parseFrameRate(argv[++i], &options->rate)) {
-                *error = "bad frame rate " + quoted(argv[i]) + " (use e.g. 60 or 60000/1001)";
-                return false;
-            }
         } else if (argument == "--frames") {
-            if (!needsValue("a count"))
+            if (!parseValue("a count", "frame count", "", [&](const char* text) {
+                    return parseCount(text, &options->maxFrames) && options->maxFrames >= 1;
+                }))
                 return false;
-            if (!parseCount(argv[++i], &options->maxFrames) || options->maxFrames < 1) {
-                *error = "bad frame count " + quoted(argv[i]);
-                return false;
-            }
         } else if (argument == "--stills") {
-            if (!needsValue("frame numbers"))
+            if (!parseValue("frame numbers", "frame list", " (use e.g. 150,450)",
+                            [&](const char* text) { return parseFrameList(text, &options->stills); }))
                 return false;
-            if (!parseFrameList(argv[++i], &options->stills)) {
-                *error = "bad frame list " + quoted(argv[i]) + " (use e.g. 150,450)";
-                return false;
-            }
         } else if (argument == "--size") {
-            if (!needsValue("a size"))
-                return false;
             int& w = options->frameWidth;
             int& h = options->frameHeight;
-            if (!parseSize(argv[++i], &w, &h)) {
-                *error = "bad size " + quoted(argv[i]) + " (use e.g. 1920x1080)";
+            if (!parseValue("a size", "size", " (use e.g. 1920x1080)",
+                            [&](const char* text) { return parseSize(text, &w, &h); }))
                 return false;
-            }
             if (w < minFrameWidth || h < minFrameHeight || w > maxFrameWidth || h > maxFrameHeight) {
                 *error = "bad size " + quoted(argv[i]) + " (from 320x240 to 7680x4320)";
                 return false;
@@ -164,12 +163,9 @@ bool parseOptions(int argc, const char* const* argv, Options* options, std::stri
                 return false;
             }
         } else if (argument == "--start") {
-            if (!needsValue("a time in seconds"))
+            if (!parseValue("a time in seconds", "start time", " (seconds from 0 to 96.1, e.g. 40 or 4.5)",
+                            [&](const char* text) { return parseStartTime(text, &options->startMs); }))
                 return false;
-            if (!parseStartTime(argv[++i], &options->startMs)) {
-                *error = "bad start time " + quoted(argv[i]) + " (seconds from 0 to 96.1, e.g. 40 or 4.5)";
-                return false;
-            }
         } else if (argument == "--loop") {
             options->loop = true;
         } else if (argument == "--stills-only") {
