@@ -14,37 +14,25 @@ frames=${1:-5766}
 [[ -f build-web/pellum.js ]] || { echo "web-benchmark: no build-web/pellum.js (make web)" >&2; exit 1; }
 
 exec python3 - "$frames" "${WEB_BENCHMARK_BROWSER:-chromium}" <<'PYTHON'
-import json, os, shutil, sys, tempfile
+import json, sys
 sys.path.insert(0, "tests/web")
-import bidi, web_test
+import web_test
 
 frames, browser = int(sys.argv[1]), sys.argv[2]
 server = web_test.serve("build-web")
-profile = tempfile.mkdtemp(prefix=f"pellum-benchmark-{browser}-")
-process = page = None
 try:
-    if browser == "chromium":
-        process, page = web_test.start_chromium(profile)
-        page.command("Page.enable")
-        page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
-    elif browser == "firefox":
-        process, page = bidi.start_firefox(profile)
-    else:
-        sys.exit(f"web-benchmark: no browser '{browser}' (chromium or firefox)")
-    page.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html?benchmark&frames={frames}")
-    # A frame takes well under a second even on a loaded software renderer.
-    title = page.wait_for("/^(benchmark|failed)/.test(document.title) && document.title", 60 + frames, "the benchmark")
+    with web_test.browser_page(browser) as page:
+        page.navigate(f"http://127.0.0.1:{server.server_address[1]}/index.html?benchmark&frames={frames}")
+        # A frame takes well under a second even on a loaded software renderer.
+        title = page.wait_for("/^(benchmark|failed)/.test(document.title) && document.title", 60 + frames,
+                              "the benchmark")
     if not title.startswith("benchmark "):
         sys.exit(f"web-benchmark: {title}")
     line = title[len("benchmark "):]
     json.loads(line)   # one JSON object, printed as the page wrote it
     print(line)
+except ValueError as error:
+    sys.exit(f"web-benchmark: {error}")
 finally:
-    if page:
-        page.close()
-    if process:
-        process.terminate()
-        process.wait(timeout=30)
-    shutil.rmtree(profile, ignore_errors=True)
     server.shutdown()
 PYTHON

@@ -11,6 +11,7 @@ in the title. Each test opens a fresh page.
 Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
 (WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY=test_name for one test)"""
 import base64
+import contextlib
 import functools
 import http.server
 import json
@@ -82,6 +83,34 @@ def start_chromium(profile, extra_flags=()):
         targets = json.load(response)
     page_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
     return process, cdp.Page(page_url)
+
+
+@contextlib.contextmanager
+def browser_page(browser, mock_audio=True):
+    """The browser ("chromium" or "firefox") on a profile of its own, yielding its one page at
+    1024 x 768; the browser is closed and the profile removed after. Firefox without mock_audio
+    plays to the machine's own output."""
+    profile = tempfile.mkdtemp(prefix=f"pellum-{browser}-")
+    process = page = None
+    try:
+        if browser == "chromium":
+            process, page = start_chromium(profile)
+            for domain in ("Runtime", "Log", "Page"):
+                page.command(f"{domain}.enable")
+            page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1,
+                         mobile=False)
+        elif browser == "firefox":
+            process, page = bidi.start_firefox(profile, mock_audio)
+        else:
+            raise ValueError(f"no browser '{browser}' (chromium or firefox)")
+        yield page
+    finally:
+        if page:
+            page.close()
+        if process:
+            process.terminate()
+            process.wait(timeout=30)
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def open_page(page, url):
@@ -623,9 +652,7 @@ def test_benchmark_reports_frame_times(page, base, out):
 def test_firefox_real_audio_output(page, base, out):
     """Firefox on the machine's own audio output, where there may be none: either way the show's
     clock moves, and where the music cannot be heard the page says so."""
-    profile = tempfile.mkdtemp(prefix="pellum-firefox-")
-    process, own_page = bidi.start_firefox(profile, mock_audio=False)
-    try:
+    with browser_page("firefox", mock_audio=False) as own_page:
         open_and_start(own_page, base, "window")
         own_page.wait_for("Module.pellumAudio.lastMs >= 1500", 20, "a second and a half of the show's clock")
         silent = own_page.evaluate("Module.pellumAudio.silent")
@@ -633,11 +660,6 @@ def test_firefox_real_audio_output(page, base, out):
         assert not silent or "without music" in notice, f"without music, yet the page says '{notice}'"
         errors = console_errors(own_page)
         assert not errors, f"console errors: {errors}"
-    finally:
-        own_page.close()
-        process.terminate()
-        process.wait(timeout=30)
-        shutil.rmtree(profile, ignore_errors=True)
     return f"the page says '{notice}'" if silent else "the music's clock moves"
 
 
@@ -840,32 +862,15 @@ def main():
     passed = failed = 0
     try:
         for browser in browsers:
-            profile = tempfile.mkdtemp(prefix=f"pellum-{browser}-")
             browser_out = out if browser == "chromium" else os.path.join(out, browser)
             os.makedirs(browser_out, exist_ok=True)
-            process = page = None
             try:
-                if browser == "chromium":
-                    process, page = start_chromium(profile)
-                    page.command("Runtime.enable")
-                    page.command("Log.enable")
-                    page.command("Page.enable")
-                    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1,
-                                 mobile=False)
-                else:
-                    process, page = bidi.start_firefox(profile)
-                counts = run_tests(browser, page, base, browser_out, tests, only)
+                with browser_page(browser) as page:
+                    counts = run_tests(browser, page, base, browser_out, tests, only)
                 passed, failed = passed + counts[0], failed + counts[1]
             except Exception as error:  # a browser that does not start fails its share
                 failed += 1
                 print(f"FAIL {browser}: {error}", flush=True)
-            finally:
-                if page:
-                    page.close()
-                if process:
-                    process.terminate()
-                    process.wait(timeout=30)
-                shutil.rmtree(profile, ignore_errors=True)
     finally:
         server.shutdown()
     print(f"web: {passed} passed, {failed} failed")
