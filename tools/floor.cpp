@@ -5,7 +5,9 @@
 //   glow     the 256 × 128 and 128 × 64 glow targets, one bilinear-mipmapped read each;
 //   sheet    the 1024 × 768 window, the three targets' reads summed (the scene's trilinear);
 //   present  the buffer swap.
-// The show's `--benchmark --passes` rows are then read against these.
+// The show's `--benchmark --passes` rows are then read against these, and its time to the first
+// frame and peak resident set against the floor's: the same window, data and targets, with the
+// least drawing.
 //
 // Usage: floor [--frames N] [--json] [--data DIR]   (default 600 frames)
 #include "app/data_folder.h"
@@ -14,6 +16,7 @@
 #include "gpu/shader_program.h"
 #include "gpu/show_resources.h"
 #include "platform/gl_window.h"
+#include "platform/process.h"
 
 #include <SDL.h>
 
@@ -138,6 +141,7 @@ int main(int argc, char** argv)
 
     std::array<std::vector<double>, StageCount> times;
     std::vector<double> frameTimes;
+    double firstFrameAfterStart = 0.0;   // s
     using Clock = std::chrono::steady_clock;
     for (int frame = 0; frame < options.frames && GLWindow::isRunning(); ++frame) {
         GLWindow::pumpMessage();
@@ -189,6 +193,8 @@ int main(int argc, char** argv)
 
         GLWindow::swapBuffers();
         stageDone(Present);
+        if (frame == 0)
+            firstFrameAfterStart = Process::secondsSinceStart();
         frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
 
@@ -200,8 +206,11 @@ int main(int argc, char** argv)
         std::printf("%-8s %10.2f\n", stageNames[stage], ms);
     }
     std::printf("%-8s %10.2f (median frame %.2f ms over %zu frames)\n", "sum", sum, median(frameTimes), frameTimes.size());
+    const long peakKiB = Process::peakResidentKiB();
+    std::printf("time to first frame: %.3f s, peak resident: %.1f MiB\n", firstFrameAfterStart, peakKiB / 1024.0);
     if (options.json) {
-        std::printf("{\"frames\":%zu,\"frame_ms_median\":%.3f", frameTimes.size(), median(frameTimes));
+        std::printf("{\"frames\":%zu,\"frame_ms_median\":%.3f,\"time_to_first_frame_s\":%.4f,\"peak_rss_kib\":%ld",
+                    frameTimes.size(), median(frameTimes), firstFrameAfterStart, peakKiB);
         for (int stage = 0; stage < StageCount; ++stage)
             std::printf(",\"%s_ms\":%.3f", stageNames[stage], median(times[stage]));
         std::printf("}\n");
