@@ -37,8 +37,11 @@ void drawScenePass(float t)
     // Clockwise front faces: the outward-wound triangles are culled and the torus is seen
     // through its near wall, from the inside of the tube.
     glFrontFace(GL_CW);
-    if (torusBuffer)
+    if (torusBuffer) {
+        // The torus is seen through itself: nearest first, the depth test spares the layers behind.
+        torusBuffer->orderFacesNearestFirst(modelView);
         torusBuffer->draw(MeshDrawMode::Fill);
+    }
     endPassState();
     checkGl("the scene pass");
 }

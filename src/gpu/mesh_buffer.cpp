@@ -3,6 +3,7 @@
 #include "gpu/mesh_buffer.h"
 
 #include "geometry/mesh.h"
+#include "gpu/matrix.h"
 #include "gpu/shader_program.h"
 
 #include <algorithm>
@@ -107,9 +108,41 @@ bool MeshBuffer::upload(const Mesh& mesh)
     glBufferData(GL_ARRAY_BUFFER, records.size() * sizeof(float), records.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
+    faceCorners.assign(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(mesh.faceCount) * 3);
+    faceCentres.resize(static_cast<size_t>(mesh.faceCount) * 3);
+    for (uint32_t f = 0; f < mesh.faceCount; ++f)
+        for (int axis = 0; axis < 3; ++axis) {
+            float sum = 0.0f;
+            for (int k = 0; k < 3; ++k)
+                sum += records[static_cast<size_t>(faceCorners[f * 3 + k]) * 6 + axis];
+            faceCentres[f * 3 + axis] = sum / 3.0f;
+        }
+
     storedFaces = mesh.faceCount;
     storedVertices = mesh.vertexCount;
     return true;
+}
+
+void MeshBuffer::orderFacesNearestFirst(const Mat4& modelView)
+{
+    if (vertexBufferName == 0)
+        return;
+    // The eye-space z of each centre: the nearest face has the largest.
+    const float* m = modelView.m;
+    faceDepths.resize(storedFaces);
+    for (uint32_t f = 0; f < storedFaces; ++f) {
+        const float* c = &faceCentres[f * 3];
+        faceDepths[f] = {m[2] * c[0] + m[6] * c[1] + m[10] * c[2], f};
+    }
+    std::sort(faceDepths.begin(), faceDepths.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    orderedCorners.resize(faceCorners.size());
+    for (uint32_t i = 0; i < storedFaces; ++i)
+        std::copy_n(&faceCorners[faceDepths[i].second * 3], 3, &orderedCorners[i * 3]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBufferName);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(orderedCorners.size() * sizeof(uint16_t)),
+                    orderedCorners.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void MeshBuffer::release()
@@ -121,6 +154,8 @@ void MeshBuffer::release()
     storedFaces = 0;
     storedVertices = 0;
     storedEdges = 0;
+    faceCorners.clear();
+    faceCentres.clear();
     vertexBufferName = 0;
     indexBufferName = 0;
 }

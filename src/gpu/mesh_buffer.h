@@ -6,8 +6,10 @@
 #include "gpu/gl_api.h"
 
 #include <cstdint>
+#include <vector>
 
 class Mesh;
+struct Mat4;
 
 enum class MeshDrawMode : int { Fill = 0, Wireframe = 1, Points = 2, PointSprites = 3 };
 
@@ -31,6 +33,10 @@ public:
     // handed to the program's "pointSize" uniform (gl_PointCoord runs across the square).
     // Unknown modes draw nothing. Leaves the buffers unbound and the attribute arrays off.
     void draw(MeshDrawMode mode) const;
+    // Puts the faces in the order Fill draws them nearest first, as seen through modelView (the
+    // eye looking down -z), so a depth-tested draw shades each covered pixel about once.
+    // The picture is the same in any order; only the number of fragments shaded changes.
+    void orderFacesNearestFirst(const Mat4& modelView);
 
     uint32_t faceCount() const { return storedFaces; }
     uint32_t vertexCount() const { return storedVertices; }
@@ -45,4 +51,10 @@ private:
     uint32_t storedEdges = 0;
     GLuint vertexBufferName = 0;   // records of position x, y, z then unit normal x, y, z (24 bytes)
     GLuint indexBufferName = 0;    // 16-bit vertex indices: faces, then edges
+    // For orderFacesNearestFirst: each face's corners and centre as uploaded, the faces'
+    // order and the index block it writes.
+    std::vector<uint16_t> faceCorners;
+    std::vector<float> faceCentres;   // x, y, z per face
+    std::vector<std::pair<float, uint32_t>> faceDepths;
+    std::vector<uint16_t> orderedCorners;
 };

@@ -1,5 +1,6 @@
 // Mesh buffers: the normals and positions as stored in the buffer objects, replacement on a
-// second upload, refusal of faces that name missing vertices, and what each draw mode leaves.
+// second upload, refusal of faces that name missing vertices, what each draw mode leaves, and
+// the faces reordered nearest first.
 #include "gpu/mesh_buffer.h"
 
 #include "geometry/mesh.h"
@@ -7,6 +8,8 @@
 #include "gpu/texture.h"
 #include "test_program.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -138,6 +141,78 @@ TEST_F(MeshBufferTest, FaceNamingAMissingVertexOrTooManyVerticesAreRefused)
 // A right triangle in window pixels, drawn white on black. Its corners sit a quarter pixel into
 // their pixels, so the pixels along the bottom edge are both covered by the fill and crossed by
 // the line through them, and each corner pixel holds the corner's one-pixel point.
+// The faces as corner triples, in buffer order.
+std::vector<std::array<uint16_t, 3>> faceTriples(const std::vector<uint16_t>& indices, uint32_t faces)
+{
+    std::vector<std::array<uint16_t, 3>> triples(faces);
+    for (uint32_t f = 0; f < faces; ++f)
+        triples[f] = {indices[f * 3], indices[f * 3 + 1], indices[f * 3 + 2]};
+    return triples;
+}
+
+// Fragments that pass GL_LESS when the buffer fills the cleared window.
+GLuint samplesPassed(const MeshBuffer& buffer)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLuint query = 0, samples = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    buffer.draw(MeshDrawMode::Fill);
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return samples;
+}
+
+TEST_F(MeshBufferTest, FacesOrderedNearestFirstAreTheSameFacesAndHideTheLayersBehind)
+{
+    // Four 200 × 200 pixel squares stacked in depth, uploaded farthest first (the eye looks
+    // down -z, so z = 0.75 is nearest).
+    std::vector<Vec3> positions;
+    std::vector<MeshFace> faces;
+    for (const float z : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+        const uint32_t first = static_cast<uint32_t>(positions.size());
+        positions.insert(positions.end(), {{100, 100, z}, {300, 100, z}, {300, 300, z}, {100, 300, z}});
+        faces.push_back({first, first + 1, first + 2});
+        faces.push_back({first, first + 2, first + 3});
+    }
+    MeshBuffer buffer;
+    ASSERT_TRUE(buffer.upload(*makeMesh(positions, faces)));
+    const std::vector<uint16_t> uploaded = readIndices(buffer);
+
+    ShaderProgram plain;
+    ASSERT_TRUE(TestProgram::create(plain, false));
+    const unsigned char white[4] = {255, 255, 255, 255};
+    Texture whiteTexture;
+    whiteTexture.create(1, 1, white);
+    whiteTexture.bind(0);
+    TestProgram::use(plain, 1, 1, 1, 1);
+    glViewport(0, 0, GLTestWindow::width, GLTestWindow::height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    const GLuint squarePixels = 200 * 200;
+    EXPECT_EQ(samplesPassed(buffer), 4 * squarePixels) << "farthest first, every layer is shaded";
+
+    buffer.orderFacesNearestFirst(identityMatrix());
+    const std::vector<uint16_t> ordered = readIndices(buffer);
+    EXPECT_EQ(samplesPassed(buffer), squarePixels) << "nearest first, only the front layer is shaded";
+    glDisable(GL_DEPTH_TEST);
+    ShaderProgram::useNone();
+    whiteTexture.unbind(0);
+
+    ASSERT_EQ(ordered.size(), uploaded.size());
+    EXPECT_TRUE(std::equal(uploaded.begin() + 24, uploaded.end(), ordered.begin() + 24)) << "edges unchanged";
+    auto before = faceTriples(uploaded, 8), after = faceTriples(ordered, 8);
+    for (size_t f = 1; f < after.size(); ++f)
+        EXPECT_GE(positions[after[f - 1][0]].z, positions[after[f][0]].z) << "face " << f;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after) << "the same faces, each with its corners in their order";
+}
+
 TEST_F(MeshBufferTest, DrawModes)
 {
     MeshBuffer buffer;
