@@ -6,6 +6,7 @@
 #include "gpu/gl_api.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Mesh;
@@ -33,9 +34,9 @@ public:
     // handed to the program's "pointSize" uniform (gl_PointCoord runs across the square).
     // Unknown modes draw nothing. Leaves the buffers unbound and the attribute arrays off.
     void draw(MeshDrawMode mode) const;
-    // Puts the faces in the order Fill draws them nearest first, as seen through modelView (the
-    // eye looking down -z), so a depth-tested draw shades each covered pixel about once.
-    // The picture is the same in any order; only the number of fragments shaded changes.
+    // Puts the faces in the order Fill draws them nearest first, by their centres as seen
+    // through modelView (the eye looking down -z), so a depth-tested draw shades fewer hidden
+    // fragments. The picture is the same in any order; only the work behind it changes.
     void orderFacesNearestFirst(const Mat4& modelView);
 
     uint32_t faceCount() const { return storedFaces; }
