@@ -154,15 +154,17 @@ int main(int argc, char** argv)
             mark = now;
         };
 
-        // The show's clears are part of each stage, as they are in the show.
+        // The show's clears are part of each stage, as they are in the show. Depth writes go on
+        // before the clear: with them off the depth clear does nothing, and every frame after the
+        // first would fail the depth test and shade nothing.
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         sceneTarget.beginDrawing();
+        glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
         scene.use();
         for (int unit = 0; unit < 2; ++unit) {
             surfaceTextures[unit].bind(unit);
