@@ -47,11 +47,18 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     int width = 0, height = 0;
     GLWindow::drawableSize(&width, &height);
 
+    const auto drawAt = [&](RgbaImage* image) {
+        LevelMeter::update();
+        const bool drawn = Timeline::frame();
+        if (drawn && image != nullptr)
+            readFrame(width, height, *image);
+        return drawn;
+    };
+
     // A show drawn to 12 s before the stepped run must leave no trace in it.
     Demo::startMusic(12000);
     MusicStream::renderUntil(12000, nullptr);
-    LevelMeter::update();
-    ASSERT_TRUE(Timeline::frame());
+    ASSERT_TRUE(drawAt(nullptr));
 
     // The stepped run from 0 at 1000 frames a second has a frame at every whole millisecond;
     // it draws only those at the table's times.
@@ -68,13 +75,6 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     // A show that has played to 60 s, then seeks in an order that goes back as well as on;
     // between seeks it plays 2 s further, so each seek leaves a different history behind.
     setFrameLayout(fitFrameLayout(width, height));
-    const auto drawAt = [&](RgbaImage* image) {
-        LevelMeter::update();
-        const bool drawn = Timeline::frame();
-        if (drawn && image != nullptr)
-            readFrame(width, height, *image);
-        return drawn;
-    };
     // The stepped run stopped and forgot the music; the live part opens it again.
     const std::string music = std::string(sourceDataFolder()) + "/chicken-surplus.ogg";
     ASSERT_TRUE(MusicStream::open(music.c_str()));
