@@ -10,6 +10,7 @@
 // least drawing.
 //
 // Usage: floor [--frames N] [--json] [--data DIR]   (default 600 frames)
+// Exits 1 when the window or data fail, or when the last frame's scene stage drew nothing.
 #include "app/data_folder.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_api.h"
@@ -198,6 +199,18 @@ int main(int argc, char** argv)
         if (frame == 0)
             firstFrameAfterStart = Process::secondsSinceStart();
         frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    }
+
+    // The last frame's scene stage must have drawn: a stage that shaded nothing would time as a
+    // floor far below the truth. The surfaces are opaque and the clear is not.
+    unsigned char centre[4] = {};
+    if (sceneTarget.beginDrawing()) {
+        glReadPixels(sceneTarget.width() / 2, sceneTarget.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        sceneTarget.endDrawing();
+    }
+    if (centre[3] != 255) {
+        std::fprintf(stderr, "floor: the scene stage drew nothing\n");
+        return 1;
     }
 
     double sum = 0.0;
