@@ -205,7 +205,8 @@ int main(int argc, char** argv)
     // floor far below the truth. The surfaces are opaque and the clear is not.
     unsigned char centre[4] = {};
     if (sceneTarget.beginDrawing()) {
-        glReadPixels(sceneTarget.width() / 2, sceneTarget.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        const int x = sceneTarget.width() / 2, y = sceneTarget.height() / 2;
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
         sceneTarget.endDrawing();
     }
     if (centre[3] != 255) {

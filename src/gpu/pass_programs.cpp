@@ -115,7 +115,8 @@ void main()
 }
 )";
 
-bool build(PassProgram& pass, const char* name, const char* vertex, const std::string& fragment, std::string* error)
+bool build(PassProgram& pass, const char* name, const char* vertex, const std::string& fragment,
+           std::string* error)
 {
     std::string why;
     if (!pass.program.create(vertex, fragment.c_str(), &why)) {
@@ -139,7 +140,8 @@ bool createPassPrograms(std::string* error)
            build(p.modulate, "the modulate", texturedVertexShader, modulateFragmentShader, error) &&
            build(p.bright, "the bright pass", texturedVertexShader, brightFragmentShader, error) &&
            build(p.text, "the text", texturedVertexShader, textFragmentShader, error) &&
-           build(p.sheet, "the sheet", texturedVertexShader, std::string(sheetLayersFunction) + sheetWithLogoMain, error) &&
+           build(p.sheet, "the sheet", texturedVertexShader,
+                 std::string(sheetLayersFunction) + sheetWithLogoMain, error) &&
            build(p.sheetWithoutLogo, "the sheet without the logo", texturedVertexShader,
                  std::string(sheetLayersFunction) + sheetWithoutLogoMain, error);
 }
