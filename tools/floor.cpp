@@ -19,8 +19,6 @@
 #include "platform/gl_window.h"
 #include "platform/process.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -231,8 +229,9 @@ int main(int argc, char** argv)
             std::printf(",\"%s_ms\":%.3f", stageNames[stage], median(times[stage]));
         std::printf("}\n");
     }
+    // No SDL_Quit, as in the show: it unloads the GL libraries, and the leak checker then counts
+    // what they still held as lost.
     releaseShowResources();
     GLWindow::destroy();
-    SDL_Quit();
     return 0;
 }

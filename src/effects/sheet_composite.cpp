@@ -72,11 +72,9 @@ void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, floa
     logoTextures[0].bind(3);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const PassProgram& program = logoAlpha > 0.0f ? passPrograms.sheet : passPrograms.sheetWithoutLogo;
-    usePassProgram(program, mvp, white);
-    glUniform1f(program.fade, fade);
-    if (program.logoAlpha >= 0)
-        glUniform1f(program.logoAlpha, logoAlpha);
+    usePassProgram(passPrograms.sheet, mvp, white);
+    glUniform1f(passPrograms.sheet.fade, fade);
+    glUniform1f(passPrograms.sheet.logoAlpha, logoAlpha);
     // The program's colour is the layers' sum mixed with the logo, its alpha the logo's
     // opacity: what lies under the sheet shows through as much as the logo lets it.
     glEnable(GL_BLEND);

@@ -79,47 +79,30 @@ void main()
 )";
 
 // The layers' terms are all non-negative, so one clamp of their sum equals a clamp after each
-// addition, up to 8-bit rounding.
-const char* const sheetLayersFunction = R"(
+// addition, up to 8-bit rounding. The logo is mixed in here and its opacity handed on as
+// alpha, so blending (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) over a cleared window gives what
+// blending it as a fourth layer gave.
+const char* const sheetFragmentShader = R"(
 uniform sampler2D unit0;
 uniform sampler2D unit1;
 uniform sampler2D unit2;
+uniform sampler2D unit3;
 uniform float fade;
+uniform float logoAlpha;
 varying vec2 uv;
-vec3 layers()
+void main()
 {
     vec3 added = texture2D(unit0, uv).rgb + texture2D(unit1, uv).rgb + texture2D(unit2, uv).rgb;
-    return min(fade * added, 1.0);
-}
-)";
-
-// The logo is mixed in here and its opacity handed on as alpha, so blending (GL_ONE,
-// GL_ONE_MINUS_SRC_ALPHA) over a cleared window gives what blending it as a fourth layer gave.
-const char* const sheetWithLogoMain = R"(
-uniform sampler2D unit3;
-uniform float logoAlpha;
-void main()
-{
     vec4 logoTexel = texture2D(unit3, uv);
     float alpha = logoTexel.a * logoAlpha;
-    gl_FragColor = vec4(mix(layers(), fade * logoTexel.rgb, alpha), alpha);
+    gl_FragColor = vec4(mix(min(fade * added, 1.0), fade * logoTexel.rgb, alpha), alpha);
 }
 )";
 
-// What the program above gives at a logo opacity of 0, without reading the logo: on a
-// software renderer each texture read costs the whole sheet's pixels.
-const char* const sheetWithoutLogoMain = R"(
-void main()
-{
-    gl_FragColor = vec4(layers(), 0.0);
-}
-)";
-
-bool build(PassProgram& pass, const char* name, const char* vertex, const std::string& fragment,
-           std::string* error)
+bool build(PassProgram& pass, const char* name, const char* vertex, const char* fragment, std::string* error)
 {
     std::string why;
-    if (!pass.program.create(vertex, fragment.c_str(), &why)) {
+    if (!pass.program.create(vertex, fragment, &why)) {
         *error = std::string(name) + " program: " + why;
         return false;
     }
@@ -140,16 +123,13 @@ bool createPassPrograms(std::string* error)
            build(p.modulate, "the modulate", texturedVertexShader, modulateFragmentShader, error) &&
            build(p.bright, "the bright pass", texturedVertexShader, brightFragmentShader, error) &&
            build(p.text, "the text", texturedVertexShader, textFragmentShader, error) &&
-           build(p.sheet, "the sheet", texturedVertexShader,
-                 std::string(sheetLayersFunction) + sheetWithLogoMain, error) &&
-           build(p.sheetWithoutLogo, "the sheet without the logo", texturedVertexShader,
-                 std::string(sheetLayersFunction) + sheetWithoutLogoMain, error);
+           build(p.sheet, "the sheet", texturedVertexShader, sheetFragmentShader, error);
 }
 
 void releasePassPrograms()
 {
     for (PassProgram* pass : {&passPrograms.scene, &passPrograms.modulate, &passPrograms.bright,
-                              &passPrograms.text, &passPrograms.sheet, &passPrograms.sheetWithoutLogo}) {
+                              &passPrograms.text, &passPrograms.sheet}) {
         pass->program.destroy();
         pass->mvp = pass->colour = pass->constant = pass->fade = pass->logoAlpha = -1;
     }

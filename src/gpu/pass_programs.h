@@ -22,7 +22,6 @@ struct PassPrograms {
     PassProgram bright;     // unit 0 minus the constant, clamped at 0; alpha × colour's alpha
     PassProgram text;       // colour, its alpha × the alpha atlas on unit 0
     PassProgram sheet;      // units 0 + 1 + 2 added and faded, the logo on unit 3 mixed over them
-    PassProgram sheetWithoutLogo;   // the sheet at a logo opacity of 0, unit 3 unread
 };
 
 extern PassPrograms passPrograms;

@@ -71,14 +71,13 @@ TEST_F(ShaderProgramTest, PassProgramsBuildWithTheUniformsTheirPassesSet)
     const struct {
         const char* name;
         const PassProgram& pass;
-        bool colour, constant, fade, logo;
+        bool colour, constant, sheet;
     } cases[] = {
-        {"scene", passPrograms.scene, false, false, false, false},
-        {"modulate", passPrograms.modulate, true, false, false, false},
-        {"bright", passPrograms.bright, true, true, false, false},
-        {"text", passPrograms.text, true, false, false, false},
-        {"sheet", passPrograms.sheet, false, false, true, true},
-        {"sheet without the logo", passPrograms.sheetWithoutLogo, false, false, true, false},
+        {"scene", passPrograms.scene, false, false, false},
+        {"modulate", passPrograms.modulate, true, false, false},
+        {"bright", passPrograms.bright, true, true, false},
+        {"text", passPrograms.text, true, false, false},
+        {"sheet", passPrograms.sheet, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,14 +85,13 @@ TEST_F(ShaderProgramTest, PassProgramsBuildWithTheUniformsTheirPassesSet)
         EXPECT_NE(c.pass.mvp, -1);
         EXPECT_EQ(c.pass.colour != -1, c.colour);
         EXPECT_EQ(c.pass.constant != -1, c.constant);
-        EXPECT_EQ(c.pass.fade != -1, c.fade);
-        EXPECT_EQ(c.pass.logoAlpha != -1, c.logo);
+        EXPECT_EQ(c.pass.fade != -1, c.sheet);
+        EXPECT_EQ(c.pass.logoAlpha != -1, c.sheet);
     }
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0) << "no program is left current after creation";
     releasePassPrograms();
     EXPECT_EQ(passPrograms.sheet.program.id(), 0u);
-    EXPECT_EQ(passPrograms.sheetWithoutLogo.program.id(), 0u);
     releasePassPrograms();
 }
