@@ -2,16 +2,22 @@
 # Checks the measurable properties of the four data files and prints each figure.
 # Usage: tests/data/check-data.sh [DATA_DIR]   (default: data/ of this repository)
 # Exit 0 when every check passes. Needs ffmpeg/ffprobe, ImageMagick and python3.
-set -uo pipefail
+set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 data="${1:-$root/data}"
 music="$data/chicken-surplus.ogg"
 failures=0
 
-check() {  # check NAME VALUE CONDITION(awk, on v)
+# A value that did not arrive (a tool failed, a figure was not parsed) fails: awk would compare
+# an empty or non-numeric value as a string, and "" < -1 holds.
+check() {  # check NAME VALUE CONDITION(awk, on v; numeric unless it names a "string")
   local name=$1 value=$2 condition=$3
-  if awk -v v="$value" "BEGIN { exit !($condition) }"; then
+  local number='^-?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$'
+  if [[ -z "$value" ]] || { [[ $condition != *'"'* ]] && ! [[ $value =~ $number ]]; }; then
+    printf '  FAIL  %-44s %s   (no value, want %s)\n' "$name" "'$value'" "$condition"
+    failures=$((failures + 1))
+  elif awk -v v="$value" "BEGIN { exit !($condition) }"; then
     printf '  ok    %-44s %s\n' "$name" "$value"
   else
     printf '  FAIL  %-44s %s   (want %s)\n' "$name" "$value" "$condition"
@@ -19,7 +25,22 @@ check() {  # check NAME VALUE CONDITION(awk, on v)
   fi
 }
 
-probe() { ffprobe -v error -select_streams a:0 -show_entries "$1" -of default=nw=1:nk=1 "$music"; }
+probe() { ffprobe -v error -select_streams a:0 -show_entries "$1" -of default=nw=1:nk=1 "$music" || true; }
+
+# check_report WHAT EXPECTED REPORT: the tab-separated "name value condition" lines of a report,
+# which must hold EXPECTED lines or more; a report cut short by a failing tool fails.
+check_report() {
+  local what=$1 expected=$2 report=$3 lines=0 name value condition
+  while IFS=$'\t' read -r name value condition; do
+    [[ -n "$name" ]] || continue
+    check "$name" "$value" "$condition"
+    lines=$((lines + 1))
+  done <<<"$report"
+  if ((lines < expected)); then
+    printf '  FAIL  %-44s %s\n' "$what" "$lines of $expected figures (a tool failed)"
+    failures=$((failures + 1))
+  fi
+}
 
 echo "music: $music"
 if [[ ! -f "$music" ]]; then
@@ -33,14 +54,12 @@ else
   check "file size (bytes)" "$(stat -c %s "$music")" 'v <= 3000000'
 
   loudness=$(ffmpeg -hide_banner -nostats -i "$music" -af ebur128=peak=true -f null - 2>&1 |
-    awk '/Summary:/ {s=1} s && $1 == "I:" {i=$2} s && $1 == "Peak:" {p=$2} END {print i, p}')
+    awk '/Summary:/ {s=1} s && $1 == "I:" {i=$2} s && $1 == "Peak:" {p=$2} END {print i, p}') || loudness=" "
   check "integrated loudness (LUFS)" "${loudness% *}" 'v >= -17.5 && v <= -14.5'
   check "true peak (dBTP)" "${loudness#* }" 'v < -1'
 
   # Sample statistics from the decoded stream: clipping, the fade and the silent tail.
-  while IFS=$'\t' read -r name value condition; do
-    check "$name" "$value" "$condition"
-  done < <(ffmpeg -v error -i "$music" -f f32le -ac 2 -ar 44100 - | python3 -c '
+  samples=$(ffmpeg -v error -i "$music" -f f32le -ac 2 -ar 44100 - | python3 -c '
 import array, math, sys
 rate = 44100
 samples = array.array("f")
@@ -65,7 +84,8 @@ report("level 88-90 s (dB RMS)", "%.1f" % before, "v > -40")
 report("fade: largest rise between 1 s steps (dB)", "%.1f" % max(b - a for a, b in zip([before] + steps, steps)), "v < 1")
 report("fade: 90-91 s to 95-96 s drop (dB)", "%.1f" % (steps[0] - steps[-1]), "v >= 12")
 report("fade: 95-96 s below 88-90 s (dB)", "%.1f" % (before - steps[-1]), "v >= 15")
-')
+') || samples=""
+  check_report "sample statistics" 6 "$samples"
 fi
 
 # Texels of both surface images and of the logo, through ImageMagick; python3 does the sums.
@@ -163,9 +183,8 @@ fi
 
 if [[ -f "$data/txr1.jpg" && -f "$data/txr3.jpg" && -f "$logo" ]]; then
   echo "texels:"
-  while IFS=$'\t' read -r name value condition; do
-    check "$name" "$value" "$condition"
-  done < <(image_report)
+  texels=$(image_report) || texels=""
+  check_report "texel statistics" 12 "$texels"
 fi
 
 if [[ $failures -eq 0 ]]; then echo "all data checks passed"; else echo "$failures data check(s) failed"; fi
