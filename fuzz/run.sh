@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs each fuzzer for SECONDS, niced, one job each, and prints its executions and coverage.
+# Runs each fuzzer for SECONDS, niced, one job each and as many side by side as there are cores,
+# and prints its executions and coverage.
 # The corpus grows under out/fuzz-corpus/ (or a scratch folder with --fresh), seeded by fuzz/make-seeds.sh; inputs that crash
 # go to out/fuzz-crashes/<harness>/, the full logs to out/fuzz-logs/. Both are outside git.
-# Usage: fuzz/run.sh BUILD SECONDS [--fresh] [--keep-going] [harness...]   (from the project folder)
+# Usage: fuzz/run.sh BUILD SECONDS [--fresh] [--keep-going] [harness...]   (from any folder; out/ is
+# the project folder's)
 # --keep-going: a campaign in libFuzzer's fork mode (one job), which records each crash and goes
 # on, rather than stopping at the first. Exit code 1 when any harness found a crash, leak or timeout.
 set -euo pipefail
-build=$1
+build=$(readlink -f "$1")
 seconds=$2
 shift 2
 fresh=0
@@ -20,6 +22,7 @@ while [[ "${1:-}" == --* ]]; do
     shift
 done
 harnesses=("$@")
+cd "$(dirname "$(readlink -f "$0")")/.."
 [[ ${#harnesses[@]} -gt 0 ]] || harnesses=(image music options greeting)
 
 declare -A max_len=([image]=16384 [music]=32768 [options]=256 [greeting]=4096)
@@ -27,11 +30,15 @@ out=out
 mkdir -p "$out/fuzz-logs"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Crash inputs newer than this are this run's.
+touch "$scratch/started"
 seeds="$scratch/seeds"
 fuzz/make-seeds.sh "$seeds" >/dev/null 2>&1 || fuzz/make-seeds.sh "$seeds"
 
-failed=0
-for harness in "${harnesses[@]}"; do
+# run_harness NAME: one campaign; its summary line (and what went wrong) into $scratch/NAME.report,
+# and "failed" into $scratch/NAME.failed when it found something.
+run_harness() {
+    local harness=$1 corpus crashes log status status_line executions cov ft corp found
     corpus="$out/fuzz-corpus/$harness"
     ((fresh)) && corpus="$scratch/$harness"
     crashes="$out/fuzz-crashes/$harness"
@@ -50,12 +57,26 @@ for harness in "${harnesses[@]}"; do
     cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$status_line")
     ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$status_line")
     corp=$(sed -n 's/.* corp: \([0-9][0-9a-zA-Z/]*\).*/\1/p' <<<"$status_line")
-    found=$(find "$crashes" -type f -newer "$scratch" | wc -l)
-    echo "fuzz $harness: ${executions:-?} executions in ${seconds} s, cov ${cov:-?}, ft ${ft:-?}, corpus ${corp:-?}, new crash inputs ${found}"
-    if [[ $status -ne 0 || $found -gt 0 ]]; then
-        failed=1
-        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 5 | sed 's/^/  /'
-        echo "  full log: $log"
-    fi
+    found=$(find "$crashes" -type f -newer "$scratch/started" | wc -l)
+    {
+        echo "fuzz $harness: ${executions:-?} executions in ${seconds} s, cov ${cov:-?}, ft ${ft:-?}, corpus ${corp:-?}, new crash inputs ${found}"
+        if [[ $status -ne 0 || $found -gt 0 ]]; then
+            grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 5 | sed 's/^/  /'
+            echo "  full log: $log"
+            touch "$scratch/$harness.failed"
+        fi
+    } >"$scratch/$harness.report"
+}
+
+cores=$(nproc)
+for harness in "${harnesses[@]}"; do
+    (($(jobs -rp | wc -l) < cores)) || wait -n || true
+    run_harness "$harness" &
+done
+wait
+failed=0
+for harness in "${harnesses[@]}"; do
+    cat "$scratch/$harness.report"
+    [[ ! -e "$scratch/$harness.failed" ]] || failed=1
 done
 exit $failed
