@@ -40,11 +40,13 @@ build-sanitize: deps
 check: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
 
-# The end-to-end runs (label "slow") stay in the normal build: under the sanitizers a
+# The whole-show capture (label "slow") stays in the normal build: under the sanitizers a
 # 96-second show on a software renderer takes too long to be worth repeating. So does the
-# package check (label "package"): a sanitized program is not what ships.
+# package check (label "package"): a sanitized program is not what ships. GCC 12's runtime
+# misreads a dynamic TLS block of Mesa's that starts 16 bytes into a page and crashes in the
+# leak check at exit (google/sanitizers issue 1322); not intercepted, such a block is plain heap.
 check-sanitize: build-sanitize
-	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE 'slow|package'
 
 # The web build has its own Makefile (em++ has no use for the desktop's CMake libraries).

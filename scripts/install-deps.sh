@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config dpkg-dev
   libsdl2-dev libglew-dev libglu1-mesa-dev libvorbis-dev libpng-dev libturbojpeg0-dev
   libgtest-dev clang libclang-rt-dev
-  xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils
+  xvfb xauth xdotool xfonts-base libgl1-mesa-dri mesa-utils xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   vorbis-tools ffmpeg imagemagick libjpeg-turbo-progs python3 desktop-file-utils
   lintian appstream man-db groff-base
 )

@@ -55,29 +55,7 @@ std::string passesJson(size_t frames)
 int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, SteppedSpan span)
 {
     PassClock::enable(passes);
-    // Memory when the show's clock first reaches 15 s and 90 s: a run that keeps growing shows
-    // it as the difference, in the heap in use before the pages resident.
-    long residentAt15 = 0, residentAt90 = 0;   // KiB; 0 when not reached
-    long heapAt15 = 0, heapAt90 = 0;
-    long residentFirst = 0, residentLast = 0;  // KiB, at the first and the last frame
-    long heapFirst = 0, heapLast = 0;
-    int64_t lastPositionMs = 0;
-    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [&](const SteppedFrame& frame) {
-        if (residentAt15 == 0 && frame.positionMs >= 15000) {
-            residentAt15 = Process::residentKiB();
-            heapAt15 = Process::heapInUseKiB();
-        }
-        if (residentAt90 == 0 && frame.positionMs >= 90000) {
-            residentAt90 = Process::residentKiB();
-            heapAt90 = Process::heapInUseKiB();
-        }
-        residentLast = Process::residentKiB();
-        heapLast = Process::heapInUseKiB();
-        if (residentFirst == 0) {
-            residentFirst = residentLast;
-            heapFirst = heapLast;
-        }
-        lastPositionMs = frame.positionMs;
+    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
         return true;
     }, FrameFilter(), size, span);
     if (!run.error.empty()) {
@@ -98,6 +76,7 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, Step
     const double worst = sorted.back() * 1000.0;
     const double fps = static_cast<double>(sorted.size()) / total;
     const long peakKiB = Process::peakResidentKiB();
+    const MemoryFigures& memory = run.memory;
 
     std::printf("frames:              %zu%s\n", sorted.size(), run.interrupted ? " (interrupted)" : "");
     std::printf("frame size:          %dx%d\n", size.width, size.height);
@@ -106,26 +85,22 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, Step
                 worst);
     std::printf("frames per second:   %.1f\n", fps);
     std::printf("peak resident:       %.1f MiB\n", static_cast<double>(peakKiB) / 1024.0);
-    if (residentAt90 > 0)
+    if (memory.residentAt90 > 0)
         std::printf("resident at 15, 90 s: %.1f MiB, %.1f MiB (heap in use %.1f MiB, %.1f MiB)\n",
-                    static_cast<double>(residentAt15) / 1024.0, static_cast<double>(residentAt90) / 1024.0,
-                    static_cast<double>(heapAt15) / 1024.0, static_cast<double>(heapAt90) / 1024.0);
+                    static_cast<double>(memory.residentAt15) / 1024.0, static_cast<double>(memory.residentAt90) / 1024.0,
+                    static_cast<double>(memory.heapAt15) / 1024.0, static_cast<double>(memory.heapAt90) / 1024.0);
     std::printf("resident first, last: %.1f MiB, %.1f MiB (heap in use %.1f MiB, %.1f MiB)\n",
-                static_cast<double>(residentFirst) / 1024.0, static_cast<double>(residentLast) / 1024.0,
-                static_cast<double>(heapFirst) / 1024.0, static_cast<double>(heapLast) / 1024.0);
+                static_cast<double>(memory.residentFirst) / 1024.0, static_cast<double>(memory.residentLast) / 1024.0,
+                static_cast<double>(memory.heapFirst) / 1024.0, static_cast<double>(memory.heapLast) / 1024.0);
     std::printf("show clock:          %.3f s to %.3f s, back to 0 %lld times\n", span.startMs / 1000.0,
-                static_cast<double>(lastPositionMs) / 1000.0, static_cast<long long>(run.wraps));
+                static_cast<double>(run.lastPositionMs) / 1000.0, static_cast<long long>(run.wraps));
     if (passes)
         printPassTable(sorted.size());
     if (json)
         std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"peak_rss_kib\":%ld,"
-                    "\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld,\"heap_15s_kib\":%ld,\"heap_90s_kib\":%ld,"
-                    "\"rss_first_kib\":%ld,\"rss_last_kib\":%ld,\"heap_first_kib\":%ld,\"heap_last_kib\":%ld,"
-                    "\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
-                    sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps, peakKiB, residentAt15,
-                    residentAt90, heapAt15, heapAt90, residentFirst, residentLast, heapFirst, heapLast,
-                    static_cast<long long>(lastPositionMs), static_cast<long long>(run.wraps),
-                    passes ? passesJson(sorted.size()).c_str() : "");
+                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,%s,\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
+                    sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps,
+                    memoryJsonMembers(memory, peakKiB).c_str(), static_cast<long long>(run.lastPositionMs),
+                    static_cast<long long>(run.wraps), passes ? passesJson(sorted.size()).c_str() : "");
     return 0;
 }

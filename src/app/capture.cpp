@@ -92,6 +92,19 @@ int64_t framesToCapture(const CaptureSettings& settings)
     return std::min(settings.maxFrames, steppedFrameCount(settings.rate, settings.span.startMs));
 }
 
+// The span's music is kept whole for the file: reserved and written over once at the start (up
+// to one show's worth; a looping capture grows past it), so that its pages are resident from
+// the first frame and the memory in use stays flat while frames are drawn.
+void reserveMusic(const CaptureSettings& settings, std::vector<int16_t>* music)
+{
+    const int64_t frames = std::min(framesToCapture(settings), steppedFrameCount(settings.rate));
+    // A frame and a millisecond more: the last frame's music is rendered a little past its end.
+    const int64_t samplesPerChannel = (frames + 1) * MusicStream::mixRate * settings.rate.seconds / settings.rate.frames
+                                      + MusicStream::mixRate / 1000 + 1;
+    music->assign(static_cast<size_t>(samplesPerChannel) * 2, 0);
+    music->clear();
+}
+
 void reportWritten(const SteppedRun& run, const CaptureSettings& settings)
 {
     const double seconds = static_cast<double>(run.frames) * static_cast<double>(settings.rate.seconds)
@@ -99,6 +112,11 @@ void reportWritten(const SteppedRun& run, const CaptureSettings& settings)
     std::fprintf(stderr, "pellum: %s%lld frames (%.3f s) written to %s\n",
                  run.interrupted ? "interrupted; " : "", static_cast<long long>(run.frames), seconds,
                  settings.output.c_str());
+    if (settings.json)
+        std::printf("{\"frames\":%lld,\"seconds\":%.3f,%s,\"last_position_ms\":%lld,\"wraps\":%lld}\n",
+                    static_cast<long long>(run.frames), seconds,
+                    memoryJsonMembers(run.memory, Process::peakResidentKiB()).c_str(),
+                    static_cast<long long>(run.lastPositionMs), static_cast<long long>(run.wraps));
 }
 
 int captureVideo(const CaptureSettings& settings)
@@ -122,6 +140,7 @@ int captureVideo(const CaptureSettings& settings)
     std::vector<unsigned char> frame;
     bool encoderFailed = false;
     std::vector<int16_t> music;
+    reserveMusic(settings, &music);
     const auto encodeFrame = [&](const SteppedFrame& f) {
         if (readback.push(frame))
             encoderFailed = !writer.write(frame);
@@ -172,6 +191,7 @@ int captureFolder(const CaptureSettings& settings)
     RgbaImage frame;
     std::string failedFile;
     std::vector<int16_t> music;
+    reserveMusic(settings, &music);
     const auto writeFrame = [&](const SteppedFrame& f) {
         progress.update(f.index + 1);
         const auto& stills = settings.stills;

@@ -17,6 +17,7 @@ struct CaptureSettings {
     bool stillsOnly = false;         // draw only the stills; step over the other frames
     FrameSize size;                  // of every frame, pixels
     SteppedSpan span;                // where in the show frame 0 is, and looping
+    bool json = false;               // the run's figures as one JSON line on stdout
 };
 
 // What can be known before a frame is drawn: a usable output place, and ffmpeg for a video.

@@ -130,7 +130,6 @@ void run(int startMs, bool loop)
         followPlayerKey();
         LevelMeter::update();
         reportLostDevice(&lostDeviceReported);
-        showTitle(&title);
         int width = 0, height = 0;
         GLWindow::drawableSize(&width, &height);
         setFrameLayout(fitFrameLayout(width, height));
@@ -142,6 +141,8 @@ void run(int startMs, bool loop)
             continue;
         }
         GLWindow::swapBuffers();
+        // Once the frame the title speaks of is on screen.
+        showTitle(&title);
     }
     MusicStream::stop();
 }

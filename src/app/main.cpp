@@ -54,7 +54,7 @@ int runStepped(const Options& options)
         size = FrameSize{options.frameWidth, options.frameHeight};
     const SteppedSpan span{options.startMs, options.loop};
     CaptureSettings capture{options.captureOutput, options.rate, options.maxFrames, options.stills,
-                            options.stillsOnly, size, span};
+                            options.stillsOnly, size, span, options.json};
     std::string error, dataFolder;
     if (!chooseTexts(options, &error))
         return startFailed(error);
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         std::fputs(usageText(), stdout);
         return 0;
     case RunMode::Version:
-        std::printf("pellum %s\n", PELLUM_VERSION);
+        std::printf("pellum %s\ninstalled data folder: %s\n", PELLUM_VERSION, installedDataFolder);
         return 0;
     case RunMode::Capture:
     case RunMode::Benchmark:

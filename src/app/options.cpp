@@ -82,7 +82,7 @@ struct OptionUse {
 const OptionUse optionUses[] = {
     {"--windowed", RunMode::Show, false, false},    {"--fullscreen", RunMode::Show, false, false},
     {"--fps", RunMode::Capture, false, false},      {"--stills", RunMode::Capture, false, false},
-    {"--json", RunMode::Benchmark, false, false},   {"--frames", RunMode::Capture, true, false},
+    {"--json", RunMode::Benchmark, true, false},   {"--frames", RunMode::Capture, true, false},
     {"--no-sound", RunMode::Show, false, false},    {"--stills-only", RunMode::Capture, false, false},
     {"--passes", RunMode::Benchmark, false, false}, {"--size", RunMode::Capture, true, false},
     {"--start", RunMode::Show, false, true},        {"--loop", RunMode::Show, false, true},
@@ -233,7 +233,7 @@ const char* usageText()
     return "usage: pellum [--windowed | --fullscreen] [--no-sound] [--start SECONDS] [--loop] [--greeting FILE]\n"
            "              [--data DIR]\n"
            "       pellum --capture OUT [--fps RATE] [--frames N] [--size WxH] [--stills N,N,... [--stills-only]]\n"
-           "                            [--start SECONDS] [--loop] [--greeting FILE] [--data DIR]\n"
+           "                            [--json] [--start SECONDS] [--loop] [--greeting FILE] [--data DIR]\n"
            "       pellum --benchmark [--frames N] [--size WxH] [--json] [--passes] [--start SECONDS] [--loop]\n"
            "                          [--greeting FILE] [--data DIR]\n"
            "  --windowed         start in a window without asking\n"
@@ -255,7 +255,7 @@ const char* usageText()
            "  --stills N,N,...   folder capture: write only these frame numbers (counted from 0)\n"
            "  --stills-only      draw only those frames; the clock and music step over the rest\n"
            "  --benchmark        draw the show as fast as possible at a stepped 60 fps and report times\n"
-           "  --json             also print the benchmark figures as one JSON line\n"
+           "  --json             also print the benchmark's or the capture's figures as one JSON line\n"
            "  --passes           benchmark: also time each drawing pass (waits for the GL after each)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

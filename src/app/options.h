@@ -19,7 +19,7 @@ struct Options {
     int64_t maxFrames = INT64_MAX;        // of a capture or benchmark
     std::vector<int64_t> stills;          // frame numbers a folder capture keeps
     bool stillsOnly = false;              // ... and the only ones it draws
-    bool json = false;                    // benchmark figures as a JSON line too
+    bool json = false;                    // benchmark or capture figures as a JSON line too
     std::string dataFolder;               // --data DIR; empty: search the usual places
     bool noSound = false;                 // a live show with no sound device, on a real-time clock
     bool passes = false;                  // benchmark: time each pass (slows the frames)

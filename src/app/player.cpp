@@ -37,7 +37,15 @@ void apply(Command command)
 {
     switch (command) {
     case Command::Pause:
-        MusicStream::setPaused(!MusicStream::isPaused());
+        if (MusicStream::isPaused()) {
+            MusicStream::setPaused(false);
+        } else {
+            // Held where the frame on screen was drawn, not where the music is heard a moment
+            // later, so pausing moves no pixel; resuming plays on from the same place.
+            const int shownMs = static_cast<int>(LevelMeter::query(PositionMs));
+            MusicStream::setPaused(true);
+            MusicStream::seek(shownMs);
+        }
         LevelMeter::clearLevels();
         return;
     case Command::Back: {

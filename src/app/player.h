@@ -11,8 +11,9 @@ constexpr int seekStepMs = 5000;   // Left and Right move this far back or on
 
 enum class Command { Pause, Back, Forward, Home };
 
-// Carries out one command: pause toggles pause; Back and Forward seek 5 s from the position
-// heard now (never before 0); Home seeks to 0. Past the end, the next frame ends the show.
+// Carries out one command: pause toggles pause (held at the position of the frame on screen,
+// so the picture does not move); Back and Forward seek 5 s from the position heard now (never
+// before 0); Home seeks to 0. Past the end, the next frame ends the show.
 void apply(Command command);
 // Moves the show to positionMs (milliseconds, at least 0): the music is positioned there,
 // paused or playing as it was, the levels start again from 0, and the sheet's motion is

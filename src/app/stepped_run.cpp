@@ -13,6 +13,7 @@
 #include "platform/process.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -32,6 +33,36 @@ void finishMusicSpan(const FrameRate& rate, int64_t frames, int64_t endMs, std::
     pcm->resize(static_cast<size_t>(samples) * 2);
 }
 
+void recordMemory(int64_t positionMs, MemoryFigures& memory)
+{
+    memory.residentLast = Process::residentKiB();
+    memory.heapLast = Process::heapInUseKiB();
+    if (memory.residentFirst == 0) {
+        memory.residentFirst = memory.residentLast;
+        memory.heapFirst = memory.heapLast;
+    }
+    if (memory.residentAt15 == 0 && positionMs >= 15000) {
+        memory.residentAt15 = memory.residentLast;
+        memory.heapAt15 = memory.heapLast;
+    }
+    if (memory.residentAt90 == 0 && positionMs >= 90000) {
+        memory.residentAt90 = memory.residentLast;
+        memory.heapAt90 = memory.heapLast;
+    }
+}
+
+}
+
+std::string memoryJsonMembers(const MemoryFigures& memory, long peakResidentKiB)
+{
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "\"peak_rss_kib\":%ld,\"rss_15s_kib\":%ld,\"rss_90s_kib\":%ld,\"heap_15s_kib\":%ld,"
+                  "\"heap_90s_kib\":%ld,\"rss_first_kib\":%ld,\"rss_last_kib\":%ld,\"heap_first_kib\":%ld,"
+                  "\"heap_last_kib\":%ld",
+                  peakResidentKiB, memory.residentAt15, memory.residentAt90, memory.heapAt15, memory.heapAt90,
+                  memory.residentFirst, memory.residentLast, memory.heapFirst, memory.heapLast);
+    return text;
 }
 
 int64_t steppedFrameCount(const FrameRate& rate, int startMs)
@@ -83,6 +114,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
             if (Timeline::isOver(static_cast<float>(frame.positionMs)))
                 break;
             ++run.frames;
+            recordMemory(frame.positionMs, run.memory);
             continue;
         }
         if (!inWindow)
@@ -99,6 +131,8 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
             break;
         GLWindow::swapBuffers();
         PassClock::endFrame();
+        recordMemory(frame.positionMs, run.memory);
+        run.lastPositionMs = frame.positionMs;
         run.frameSeconds.push_back(secondsSince(frameStart));
         if (run.frames++ == 0)
             run.firstFrameAfterStart = Process::secondsSinceStart();

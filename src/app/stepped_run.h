@@ -28,11 +28,26 @@ struct SteppedFrame {
     int64_t positionMs;   // the show's clock: the start, plus the frame's time in this pass
 };
 
+// Memory in KiB (0 where not reached): when the show's clock first reaches 15 s and 90 s, and at
+// the first and the last frame. A run that keeps growing shows it as the difference, in the heap
+// in use before the pages resident.
+struct MemoryFigures {
+    long residentAt15 = 0, residentAt90 = 0;
+    long heapAt15 = 0, heapAt90 = 0;
+    long residentFirst = 0, residentLast = 0;
+    long heapFirst = 0, heapLast = 0;
+};
+
+// The figures as JSON members, `"peak_rss_kib":…` to `"heap_last_kib":…`, for a JSON line.
+std::string memoryJsonMembers(const MemoryFigures& memory, long peakResidentKiB);
+
 struct SteppedRun {
     int64_t frames = 0;                  // frames drawn and handed to the sink
     std::vector<double> frameSeconds;    // wall time of each frame, presentation included
     double firstFrameAfterStart = 0.0;   // seconds from process start to the first presented frame
     int64_t wraps = 0;                   // times a looping run went back to 0
+    int64_t lastPositionMs = 0;          // the show's clock at the last frame
+    MemoryFigures memory;
     bool interrupted = false;            // the user quit (Escape, window closed, Ctrl+C)
     std::string error;                   // why nothing could be drawn at the size; empty when it could
 };

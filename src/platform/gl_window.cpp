@@ -137,8 +137,11 @@ bool openFullScreen()
     SDL_DisplayMode mode;
     if (!findDisplayMode(state.width, state.height, state.bitsPerPixel, mode))
         return false;
-    state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    state.width, state.height,
+    // At the first display's corner: without a window manager to honour the full-screen state,
+    // a window placed for the old mode would hang partly off the switched screen.
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &bounds);
+    state.window = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, state.width, state.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
     if (!state.window)
         return false;
@@ -376,7 +379,13 @@ void setVsync(bool on)
 
 void chooseOffscreenWithoutDisplay()
 {
-    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    // An empty DISPLAY names no display either; left to probe, SDL would try Wayland, whose
+    // library complains about XDG_RUNTIME_DIR on a server.
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
         return;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }

@@ -98,13 +98,16 @@ void start()
     dropCommands();
     if (state.startMs > 0)
         Player::seekTo(state.startMs);
-    showPausedTitle();
 }
 
 void followInput()
 {
     for (int command = takeCommand(); command >= 0; command = takeCommand())
         Player::apply(static_cast<Player::Command>(command));
+}
+
+void frameShown()
+{
     showPausedTitle();
 }
 

@@ -10,8 +10,12 @@ namespace WebPlayer {
 bool readLink();
 // Once the music plays from 0: not paused, to the link's start time, earlier input dropped.
 void start();
-// Carries out the keys and taps since the last frame; the page's title says where a pause is.
+// Carries out the keys and taps since the last frame.
 void followInput();
+// After each drawn frame: the title says whether, and where, the show is paused. It changes
+// only once the frame it speaks of is drawn, so a paused title never stands over the picture
+// from before the pause.
+void frameShown();
 // The link asked for the show to play again after its end.
 bool loops();
 

@@ -196,6 +196,7 @@ void frame()
             endShow();
             return;
         }
+        WebPlayer::frameShown();
         WebPage::tellFrameDrawn();
         return;
     }

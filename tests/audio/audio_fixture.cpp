@@ -1,13 +1,10 @@
 // AudioFixture: WAV writing, oggenc/oggdec through the shell, and driver selection by environment.
 #include "audio/audio_fixture.h"
 
-
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <unistd.h>
 
 namespace AudioFixture {
 
@@ -30,29 +27,6 @@ bool run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
-}
-
-TempDir::TempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pellum-audio-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr)
-        root = pattern;
-}
-
-TempDir::~TempDir()
-{
-    if (root.empty())
-        return;
-    if (DIR* dir = opendir(root.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                std::remove(file(name).c_str());
-        }
-        closedir(dir);
-    }
-    rmdir(root.c_str());
 }
 
 std::vector<int16_t> tone(int sampleRate, int channels, double hz, double seconds,

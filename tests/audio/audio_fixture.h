@@ -2,6 +2,8 @@
 // oggenc), an independent decode with oggdec, and the choice of SDL's headless drivers.
 #pragma once
 
+#include "scratch_folder.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -12,17 +14,18 @@ namespace AudioFixture {
 
 constexpr int rate = 44100;   // Hz
 
-// A private folder under the system's temporary folder, removed with everything in it.
+// A private folder under TMPDIR, removed with everything in it. Where the folder could not be
+// made, every file path is empty, so nothing is written elsewhere and the test fails.
 class TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return root + "/" + name; }
+    TempDir() : folder("pellum-audio") {}
+    std::string file(const std::string& name) const
+    {
+        return folder.path.empty() ? std::string() : folder.path + "/" + name;
+    }
 
 private:
-    std::string root;
+    ScratchFolder folder;
 };
 
 // Interleaved samples: a cosine of the given amplitudes (of full scale) for `seconds`, then
@@ -41,17 +44,22 @@ void useDriver(const char* driver, const std::string& captureFile = "");
 // Open file descriptors of this process.
 int openFileCount();
 
-// Waits, polling each millisecond for up to ten seconds of the device's real pace, until `done`
-// holds; false when it never did.
+// How long a device may take to get where a test waits for: tens of times what it needs on a
+// quiet machine, so that only a device that never gets there fails.
+constexpr std::chrono::seconds deviceDeadline{30};
+
+// Waits, polling each millisecond, until `done` holds; false when it still did not at the deadline.
 template <typename Condition>
 bool waitFor(Condition done)
 {
-    for (int i = 0; i < 10000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + deviceDeadline;
+    for (;;) {
         if (done())
             return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
 }
 
 }

@@ -1,6 +1,6 @@
 // Levels follow what is heard: high during a tone, exactly 0 in the silence after it, 0 on a
 // silent side (rendered offline, so the heard frame is exact whatever the machine's load);
-// and the level meter's clock is the music stream's on a playing device.
+// and, in real time, the level meter's clock is the music stream's on a playing device.
 #include "audio/audio_fixture.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
@@ -111,7 +111,7 @@ TEST(Levels, FollowWhatIsHeardSideBySide)
     }
 }
 
-TEST(Levels, MeterClockFollowsTheMusicStream)
+TEST(RealTimeLevels, MeterClockFollowsTheMusicStream)
 {
     TempDir dir;
     const std::string ogg = makeOgg(dir, "tone", rate, 2, tone(rate, 2, 441.0, 1.0, {0.8, 0.8}));
@@ -125,16 +125,20 @@ TEST(Levels, MeterClockFollowsTheMusicStream)
     MusicStream::setVolumePercent(75);
 
     float previous = 0.0f;
-    for (int i = 0; i < 1000 && previous < 500.0f; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + deviceDeadline;
+    while (previous < 500.0f && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const double consumedBefore = static_cast<double>(SoundLayer::stats().framesMixed);
+        // Held, no callback is half done (its frames counted, its clock not yet published)
+        // while the count and the position are read.
+        SoundLayer::holdCallbacks(true);
+        const double consumed = static_cast<double>(SoundLayer::stats().framesMixed);
         LevelMeter::update();
-        const double consumedAfter = static_cast<double>(SoundLayer::stats().framesMixed);
+        SoundLayer::holdCallbacks(false);
         const float position = LevelMeter::query(PositionMs);
         ASSERT_GE(position, previous);
         ASSERT_EQ(position, std::floor(position));
-        ASSERT_LE(position * rate / 1000.0, consumedAfter);
-        ASSERT_GE((position + 1.0) * rate / 1000.0, consumedBefore - 1024.0);
+        ASSERT_LE(position * rate / 1000.0, consumed);
+        ASSERT_GE((position + 1.0) * rate / 1000.0, consumed - 1024.0);
         previous = position;
     }
     EXPECT_GE(previous, 500.0f);

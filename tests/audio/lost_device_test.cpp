@@ -46,7 +46,7 @@ Reading query()
 
 }
 
-TEST(LostDevice, StalledDeviceHandsTheClockToRealTimeAndTakesItBackWithoutAJumpBack)
+TEST(RealTimeLostDevice, StalledDeviceHandsTheClockToRealTimeAndTakesItBackWithoutAJumpBack)
 {
     TempDir dir;
     const std::string music = makeOgg(dir, "music", rate, 2, tone(rate, 2, 440.0, 6.0, {0.5, 0.5}));
@@ -88,9 +88,13 @@ TEST(LostDevice, StalledDeviceHandsTheClockToRealTimeAndTakesItBackWithoutAJumpB
     // Caught up, the clock is the device's again.
     ASSERT_TRUE(waitFor([ahead] { return query().positionMs > ahead + 100.0f; }))
         << "the clock did not go back to the music";
+    // Read with the callbacks held, so that no callback is half done (its frames counted, its
+    // clock not yet published) between the two readings.
+    SoundLayer::holdCallbacks(true);
     const uint64_t handed = SoundLayer::stats().framesMixed;
     const float following = query().positionMs;
-    EXPECT_LE(following * rate / 1000.0f, static_cast<float>(SoundLayer::stats().framesMixed));
+    SoundLayer::holdCallbacks(false);
+    EXPECT_LE(following * rate / 1000.0f, static_cast<float>(handed));
     EXPECT_GE((following + 1.0f) * rate / 1000.0f, static_cast<float>(handed) - 1024.0f);
     MusicStream::stop();
     MusicStream::closeAll();

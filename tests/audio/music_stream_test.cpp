@@ -4,6 +4,7 @@
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,7 +54,10 @@ TEST(MusicStream, InitFailsWhenNoAudioDriverOpens)
     MusicStream::resetSlots();
     std::string why;
     EXPECT_FALSE(MusicStream::init(&why));
-    EXPECT_EQ(why, "Audio target 'pellum-no-such-driver' not available");
+    // The reason is SDL's, passed on whole as one line; its wording is SDL's business.
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    EXPECT_EQ(why, SDL_GetError());
     MusicStream::closeAll();
     useDriver("dummy");
     EXPECT_TRUE(MusicStream::init());

@@ -1,7 +1,9 @@
-// What the device receives: the music itself at the channel's volume, from its first sample,
-// on a clock that follows the frames handed to the device, and silence past the end. The
-// volume change is checked on offline rendering, which mixes as the device callback does but
-// at a pace no scheduler can disturb.
+// What is heard: the music itself at the channel's volume, from its first sample, converted to
+// the mix's rate and channels, and silence past the end. The volume change and the conversion
+// are checked on offline rendering, which mixes as the device callback does but at a pace no
+// scheduler can disturb. The RealTime cases play on a device (SDL's dummy and disk drivers):
+// the clock follows the frames handed to it, and the device gets the music with no underrun.
+// They wait for the position they need, however slowly the device gets there.
 #include "audio/audio_fixture.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
@@ -23,14 +25,10 @@ int scaled(int sample, int volume)
     return static_cast<int>(std::lrint(sample * volume / 255.0));
 }
 
-// Polls the music position until it reaches targetMs or about five seconds pass.
-float playUntil(float targetMs)
+float positionMs()
 {
     float position = 0.0f, left = 0.0f, right = 0.0f;
-    for (int i = 0; i < 2500 && position < targetMs; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        MusicStream::query(&position, &left, &right);
-    }
+    MusicStream::query(&position, &left, &right);
     return position;
 }
 
@@ -53,9 +51,13 @@ std::vector<int16_t> playCaptured(const TempDir& dir, const std::string& ogg, fl
     MusicStream::resetSlots();
     EXPECT_TRUE(MusicStream::init());
     EXPECT_TRUE(MusicStream::open(ogg.c_str()));
+    // Held, the device mixes no buffer between play and the volume change, however late the
+    // change comes.
+    SoundLayer::holdCallbacks(true);
     MusicStream::play(false);
     MusicStream::setVolumePercent(75);
-    EXPECT_GE(playUntil(untilMs), untilMs);
+    SoundLayer::holdCallbacks(false);
+    EXPECT_TRUE(waitFor([untilMs] { return positionMs() >= untilMs; })) << "stuck at " << positionMs() << " ms";
     whilePlaying();
     MusicStream::stop();
     MusicStream::closeAll();
@@ -116,7 +118,7 @@ TEST(Playback, CapturedOutputIsTheDecodedMusicAtVolume16Then192)
 
 namespace {
 
-TEST(Playback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
+TEST(RealTimePlayback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
 {
     TempDir dir;
     const std::string ogg = makeOgg(dir, "music", rate, 2, tone(rate, 2, 330.0, 2.0, {0.5, 0.5}));
@@ -139,16 +141,20 @@ TEST(Playback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
     const double framesPerMs = rate / 1000.0;
     const double bufferFrames = 1024.0;
     float previous = 0.0f;
-    for (int i = 0; i < 600 && previous < 1200.0f; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + deviceDeadline;
+    while (previous < 1200.0f && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const double consumedBefore = static_cast<double>(SoundLayer::stats().framesMixed);
+        // Held, no callback is half done (its frames counted, its clock not yet published)
+        // while the count and the position are read.
+        SoundLayer::holdCallbacks(true);
+        const double consumed = static_cast<double>(SoundLayer::stats().framesMixed);
         MusicStream::query(&position, &left, &right);
-        const double consumedAfter = static_cast<double>(SoundLayer::stats().framesMixed);
+        SoundLayer::holdCallbacks(false);
         ASSERT_GE(position, previous);
         ASSERT_EQ(position, std::floor(position));
         // Whole milliseconds: the heard frame lies in [position, position + 1) ms.
-        ASSERT_LE(position * framesPerMs, consumedAfter);
-        ASSERT_GE((position + 1.0) * framesPerMs, consumedBefore - bufferFrames);
+        ASSERT_LE(position * framesPerMs, consumed);
+        ASSERT_GE((position + 1.0) * framesPerMs, consumed - bufferFrames);
         previous = position;
     }
     EXPECT_GE(previous, 1200.0f);
@@ -156,7 +162,7 @@ TEST(Playback, PositionStartsAtZeroAndStaysWithinOneBufferOfFramesConsumed)
     MusicStream::closeAll();
 }
 
-TEST(Playback, PositionAndSilenceContinuePastTheEnd)
+TEST(RealTimePlayback, PositionAndSilenceContinuePastTheEnd)
 {
     TempDir dir;
     const std::string ogg = makeOgg(dir, "short", rate, 2, tone(rate, 2, 440.0, 0.4, {0.6, 0.6}));
@@ -174,9 +180,8 @@ TEST(Playback, PositionAndSilenceContinuePastTheEnd)
     });
     const size_t start = musicStart(captured);
     ASSERT_GT(captured.size() / 2, start + static_cast<size_t>(rate));
-    // The first buffer may still be at the start volume; from then on it is 192.
     size_t mismatches = 0;
-    for (size_t i = 2 * 2048; i < 2 * musicFrames; ++i)
+    for (size_t i = 0; i < 2 * musicFrames; ++i)
         if (std::abs(captured[2 * start + i] - scaled(decoded[i], 192)) > 1)
             ++mismatches;
     EXPECT_EQ(mismatches, 0u);
@@ -194,10 +199,19 @@ TEST(Playback, MonoFileAtHalfRateIsConvertedToStereoAtTheMixRate)
     const double hz = 441.0;
     const std::string ogg = makeOgg(dir, "mono", halfRate, 1, tone(halfRate, 1, hz, 1.0, {0.5}));
     ASSERT_FALSE(ogg.empty());
-    const std::vector<int16_t> captured = playCaptured(dir, ogg, 700.0f, [] {});
-    const size_t start = musicStart(captured);
-    const size_t first = start + 4096;
-    const size_t span = static_cast<size_t>(rate / 2);   // half a second of output frames
+    MusicStream::resetSlots();
+    ASSERT_TRUE(MusicStream::initOffline());
+    ASSERT_TRUE(MusicStream::open(ogg.c_str()));
+    MusicStream::play(false);
+    MusicStream::setVolumePercent(75);
+    std::vector<int16_t> captured;
+    MusicStream::renderUntil(700, &captured);
+    MusicStream::stop();
+    MusicStream::closeAll();
+
+    // Past the encoder's first block, half a second of output frames.
+    const size_t first = 4096;
+    const size_t span = static_cast<size_t>(rate / 2);
     ASSERT_GE(captured.size() / 2, first + span);
     int crossings = 0, peak = 0;
     size_t sidesDiffer = 0;

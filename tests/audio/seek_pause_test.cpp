@@ -1,12 +1,13 @@
-// Pause and seek on the music: the position lands exactly where asked and what follows is the
-// music from there, offline to the sample; on a device the position holds while paused, the
-// levels read 0, and playing goes on from the held position.
+// Pause and seek on the music, offline to the sample: the position lands exactly where asked
+// and what follows is the music from there; while paused the position holds and the levels
+// read 0 however long the mix goes on, and playing goes on from the held position.
 #include "audio/audio_fixture.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,25 +86,42 @@ TEST(SeekAndPause, OfflineSeekPlaysTheMusicFromThereToTheSample)
 TEST(SeekAndPause, PausedPositionHoldsWithLevelsAtZeroAndResumesFromIt)
 {
     TempDir dir;
-    const std::string ogg = makeOgg(dir, "tone", rate, 2, tone(rate, 2, 440.0, 4.0, {0.5, 0.5}));
+    const std::string ogg = makeOgg(dir, "sweep", rate, 2, sweep(4.0));
     ASSERT_FALSE(ogg.empty());
-    useDriver("dummy");
+    const std::vector<int16_t> reference = decode(dir, ogg);
+    ASSERT_GE(reference.size(), 2u * rate * 4 - 2);
+    // What is heard from fromMs on is the music from there at volume 192, to the sample.
+    auto expectMusicFrom = [&reference](int fromMs, const std::vector<int16_t>& pcm) {
+        const size_t first = 2u * static_cast<size_t>(frameAt(fromMs));
+        ASSERT_FALSE(pcm.empty());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            ASSERT_LE(std::abs(pcm[i] - reference[first + i] * 192.0 / 255.0), 1.5) << "from " << fromMs << ", sample " << i;
+    };
+
     MusicStream::resetSlots();
-    ASSERT_TRUE(MusicStream::init());
+    ASSERT_TRUE(MusicStream::initOffline());
     ASSERT_TRUE(MusicStream::open(ogg.c_str()));
     MusicStream::playFrom(0);
     MusicStream::setVolumePercent(75);
-    ASSERT_TRUE(waitFor([] { return query().positionMs > 300.0f && query().left > 0.0f; }));
+    std::vector<int16_t> pcm;
+    MusicStream::renderUntil(1500, &pcm);
+    ASSERT_GT(query().left, 0.0f);
 
     MusicStream::setPaused(true);
     EXPECT_TRUE(MusicStream::isPaused());
     const Heard held = query();
-    EXPECT_GT(held.positionMs, 300.0f);
+    EXPECT_EQ(held.positionMs, 1500.0f);
     EXPECT_EQ(held.left, 0.0f);
     EXPECT_EQ(held.right, 0.0f);
-    // The device goes on calling back for a while; the position must not move meanwhile.
+    // The mix goes on while paused, as a device goes on calling back: silence, and the
+    // position does not move.
     const uint64_t callbacks = SoundLayer::stats().callbacks;
-    ASSERT_TRUE(waitFor([callbacks] { return SoundLayer::stats().callbacks >= callbacks + 20; }));
+    pcm.clear();
+    MusicStream::renderUntil(2500, &pcm);
+    EXPECT_GE(SoundLayer::stats().callbacks, callbacks + 20);
+    ASSERT_FALSE(pcm.empty());
+    EXPECT_EQ(*std::max_element(pcm.begin(), pcm.end()), 0);
+    EXPECT_EQ(*std::min_element(pcm.begin(), pcm.end()), 0);
     EXPECT_EQ(query().positionMs, held.positionMs);
     EXPECT_EQ(query().left, 0.0f);
 
@@ -115,16 +133,20 @@ TEST(SeekAndPause, PausedPositionHoldsWithLevelsAtZeroAndResumesFromIt)
 
     MusicStream::setPaused(false);
     EXPECT_FALSE(MusicStream::isPaused());
-    const float resumed = query().positionMs;
-    EXPECT_GE(resumed, held.positionMs);
-    EXPECT_LT(resumed, held.positionMs + 50.0f) << "resumed where it was paused";
-    ASSERT_TRUE(waitFor([&held] { return query().positionMs > held.positionMs + 200.0f && query().left > 0.0f; }));
+    EXPECT_EQ(query().positionMs, held.positionMs) << "resumed where it was paused";
+    pcm.clear();
+    MusicStream::renderUntil(1800, &pcm);
+    expectMusicFrom(1500, pcm);
+    EXPECT_EQ(query().positionMs, 1800.0f);
+    EXPECT_GT(query().left, 0.0f);
 
     // Playing, a seek reads the new position at once and plays on from it.
     MusicStream::seek(3000);
-    EXPECT_GE(query().positionMs, 3000.0f);
-    EXPECT_LT(query().positionMs, 3050.0f);
-    ASSERT_TRUE(waitFor([] { return query().positionMs > 3200.0f; }));
+    EXPECT_EQ(query().positionMs, 3000.0f);
+    pcm.clear();
+    MusicStream::renderUntil(3300, &pcm);
+    expectMusicFrom(3000, pcm);
+    EXPECT_EQ(query().positionMs, 3300.0f);
     MusicStream::stop();
     MusicStream::closeAll();
 }

@@ -1,10 +1,10 @@
 # The data files, damaged or replaced, one case per row, through the real program.
 # A refused case ends within 2 s of CPU time (10 s in a sanitizer build) with exit code 1, no
 # sanitizer report, and exactly one line of its own on stderr: "pellum: data/<file>: <reason>";
-# nothing blocks on a FIFO. A playing case (valid but unusual data) is still running after a few
-# seconds, then ends on SIGTERM with exit code 0 and nothing of its own on stderr.
+# nothing blocks on a FIFO. A playing case (valid but unusual data) is still running 5 s into the
+# show, its picture drawn, then ends on SIGTERM with exit code 0 and nothing of its own on stderr.
 source "$(dirname "$0")/common.bash"
-data=$(pwd)/data
+data=$project/data
 show="$workdir/show"
 made="$workdir/made"
 mkdir -p "$made"
@@ -118,19 +118,30 @@ refused() {   # kind, file, reason (the start of what follows the file's name)
     echo "refused   $what: exit 1 after $cpu s CPU, $wall s: $(our_lines)"
 }
 
-plays() {   # kind, file, seconds to stay alive
+# A playing case goes on past 5 s of the show (the sheet's textures drawn, the 2-second music
+# over). SDL's disk driver stands for the sound device and plays faster than real time (10 ms
+# per 23 ms buffer), so that what it has been given tells how far the show is.
+plays() {   # kind, file
+    local window heard=$workdir/heard.raw deadline
+    rm -f "$heard"
     pushd "$show" >/dev/null
-    start_pellum --windowed
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$heard SDL_DISKAUDIODELAY=10 start_pellum --windowed
     popd >/dev/null
-    wait_window "P e l l u m" 30 --pid >/dev/null
-    sleep "$3"
-    kill -0 "$pid" 2>/dev/null || fail "$2, $1: ended after less than $3 s"
+    window=$(wait_window "P e l l u m" 30 --pid)
+    deadline=$((SECONDS + 60))
+    # 16-bit stereo at 44100 Hz: 176400 bytes a second.
+    until [[ -f "$heard" ]] && (($(stat -c %s "$heard") > 5 * 176400)); do
+        kill -0 "$pid" 2>/dev/null || fail "$2, $1: ended before 5 s of the show"
+        ((SECONDS < deadline)) || fail "$2, $1: less than 5 s of the show played in 60 s"
+        sleep 0.1
+    done
+    wait_drawn "$window" 30
     kill -TERM "$pid"
     wait_exit 20
     [[ $status -eq 0 ]] || fail "$2, $1: exit code $status after SIGTERM"
     ! sanitizer_report || fail "$2, $1: sanitizer report"
     expect_quiet "$2, $1"
-    echo "plays     $2, $1: running after $3 s"
+    echo "plays     $2, $1: running after 5 s of the show, its picture drawn"
 }
 
 # ---- The table: expectation | damage | file | reason, for a refusal ----
@@ -193,8 +204,7 @@ for row in "${cases[@]}"; do
     damage "$kind" "$file"
     case $expect in
     refused) refused "$kind" "$file" "$reason" ;;
-    # The 2-second music must end well before the check, and the show go on without it.
-    plays) plays "$kind" "$file" 5 ;;
+    plays) plays "$kind" "$file" ;;
     esac
 done
 echo "${#cases[@]} cases"

@@ -10,13 +10,21 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$workdir/device.raw" \
 [[ ! -e "$workdir/device.raw" ]] || fail "the capture opened a sound device"
 frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$workdir/short.mp4")
 ((frames == 90)) || fail "video holds $frames frames, not 90"
-duration() { ffprobe -v error -select_streams "$1" -show_entries stream=duration -of csv=p=0 "$workdir/short.mp4"; }
+# A stream's duration in seconds; an empty or "N/A" answer fails rather than reading as 0.
+duration() {
+    local seconds
+    seconds=$(ffprobe -v error -select_streams "$1" -show_entries stream=duration -of csv=p=0 "$workdir/short.mp4")
+    [[ $seconds =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "no duration of stream $1: '$seconds'"
+    echo "$seconds"
+}
 video=$(duration v:0)
 audio=$(duration a:0)
-awk -v v="$video" -v a="$audio" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(d <= 1 / 60) }' ||
+awk -v v="$video" -v a="$audio" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(v > 0 && d <= 1 / 60) }' ||
     fail "video lasts $video s, audio $audio s"
+codecs=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$workdir/short.mp4" | paste -sd,)
+[[ $codecs == h264,aac ]] || fail "the video's streams are $codecs, not H.264 and AAC"
 [[ ! -e "$workdir/short.mp4.frames.mkv" && ! -e "$workdir/short.mp4.music.wav" ]] || fail "temporary files left"
-echo "video: 90 frames, video $video s, audio $audio s"
+echo "video: H.264 + AAC, 90 frames, video $video s, audio $audio s"
 
 # Matroska at the NTSC-style rate: Matroska keeps times in milliseconds, so ffprobe gives back
 # the rate only to within 0.01 (60 fps reads as exactly 60); the span is 60 × 1001 / 60000 s.

@@ -13,12 +13,13 @@ expect() {   # code, pattern, arguments...
     local code=$1 pattern=$2
     shift 2
     set +e
-    PATH="${PELLUM_PATH:-$PATH}" DISPLAY= "$pellum" "$@" >"$workdir/stdout" 2>"$workdir/stderr"
+    # A refusal comes at once; the timeout ends a run that was not refused.
+    timeout 60 env PATH="${PELLUM_PATH:-$PATH}" DISPLAY= "$pellum" "$@" >"$workdir/stdout" 2>"$workdir/stderr"
     local status=$?
     set -e
     [[ $status -eq $code ]] || fail "$*: exit code $status, expected $code"
-    head -n 1 "$workdir/stderr" | grep -q -- "$pattern" || fail "$*: first line '$(head -n 1 "$workdir/stderr")'"
-    echo "$*: $code, $(head -n 1 "$workdir/stderr")"
+    our_lines | head -n 1 | grep -q -- "$pattern" || fail "$*: first line of our own '$(our_lines | head -n 1)'"
+    echo "$*: $code, $(our_lines | head -n 1)"
 }
 # DISPLAY is emptied above: a run that opened a window would fail differently.
 expect 2 "unknown option '--bogus'" --bogus
@@ -29,7 +30,7 @@ expect 2 "bad frame rate 'sixty'" --capture "$workdir/out" --fps sixty
 expect 2 "bad frame rate '60/0'" --capture "$workdir/out" --fps 60/0
 expect 2 "bad frame count '-5'" --benchmark --frames -5
 expect 2 "'--fps' does not apply here" --benchmark --fps 30
-expect 2 "'--json' does not apply here" --capture "$workdir/out" --json
+expect 2 "'--json' does not apply here" --windowed --json
 expect 2 "'--windowed' does not apply here" --benchmark --windowed
 expect 2 "cannot be combined" --benchmark --capture "$workdir/out"
 expect 1 "cannot write /nonexistent/show.mp4" --capture /nonexistent/show.mp4

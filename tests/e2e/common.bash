@@ -1,9 +1,14 @@
 # Shared helpers of the end-to-end scripts: start the program in the background with its
-# output captured, find its windows with xdotool, and wait for it with a deadline.
+# output captured, find its windows with xdotool, and wait with a deadline for what it does
+# (its exit, a window, a drawn picture, a size, a title, a display mode).
+# Scripts run from any folder: the project's files are found from this file's own place, and
+# scratch files go to a folder under $TMPDIR that is removed at exit.
 set -euo pipefail
 
+project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+golden_folder=$project/tests/golden
 pellum=$(readlink -f "$1")
-workdir=$(mktemp -d)
+workdir=$(mktemp -d -t pellum-test.XXXXXX)
 # $pid is the program started last; a script that starts another keeps its id in $other_pid.
 trap 'for p in ${pid:-} ${other_pid:-}; do kill "$p" 2>/dev/null; done; rm -rf "$workdir"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -32,7 +37,7 @@ expect_own_line() {
     [[ "$lines" == $1 ]] || fail "stderr '$lines', expected '$1'"
 }
 
-# start_pellum [args...]: runs from the current directory, sets $pid.
+# start_pellum [args...]: runs from the current folder, sets $pid.
 start_pellum() {
     "$pellum" "$@" >"$workdir/stdout" 2>"$workdir/stderr" &
     pid=$!
@@ -64,6 +69,86 @@ wait_window() {
         sleep 0.1
     done
     fail "no window '$1' after $2 s"
+}
+
+# brightest IMAGE [CROP]: the brightest channel of IMAGE (or of its CROP, WxH+X+Y), 0 to 255.
+brightest() {
+    local crop=()
+    [[ -n "${2:-}" ]] && crop=(-crop "$2" +repage)
+    convert "$1" "${crop[@]}" -format '%[fx:int(255*maxima)]' info:
+}
+
+# wait_drawn WINDOW SECONDS [CROP]: until a shot of the window ($workdir/shot.png) holds a drawn
+# picture, some channel above 40 of 255 (in CROP when given): the window is black until the
+# show's first frame, and the show itself starts over black.
+wait_drawn() {
+    local deadline=$((SECONDS + $2)) bright=none
+    while ((SECONDS < deadline)); do
+        if import -window "$1" "$workdir/shot.png" 2>/dev/null; then
+            bright=$(brightest "$workdir/shot.png" "${3:-}")
+            ((bright > 40)) && return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "exited before drawing a picture"
+        sleep 0.1
+    done
+    fail "no picture drawn${3:+ in $3} after $2 s (brightest $bright of 255)"
+}
+
+# geometry_of WINDOW: the window's size and place on the screen, as WxH+X+Y.
+geometry_of() {
+    local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "${WIDTH}x${HEIGHT}+$X+$Y"
+}
+
+# wait_geometry WINDOW PATTERN SECONDS: until the window's WxH+X+Y matches the glob PATTERN
+# (a window is mapped, placed and resized in steps); prints it.
+wait_geometry() {
+    local deadline=$((SECONDS + $3)) geometry=""
+    while ((SECONDS < deadline)); do
+        geometry=$(geometry_of "$1" 2>/dev/null || true)
+        # shellcheck disable=SC2053   # PATTERN is a glob on purpose
+        [[ "$geometry" == $2 ]] && { echo "$geometry"; return 0; }
+        sleep 0.1
+    done
+    fail "the window is $geometry, not $2, after $3 s"
+}
+
+# display_size: the display's current mode, "W H".
+display_size() { xdotool getdisplaygeometry; }
+
+# wait_display "W H" SECONDS WHAT [--running]: until the display's mode is W x H; with --running
+# the program must still run meanwhile (the mode is to be seen while it draws).
+wait_display() {
+    local deadline=$((SECONDS + $2)) size=""
+    while ((SECONDS < deadline)); do
+        size=$(display_size)
+        [[ "$size" == "$1" ]] && return 0
+        [[ "${4:-}" != --running ]] || kill -0 "$pid" 2>/dev/null || fail "$3: exited with the display at $size, not $1"
+        sleep 0.1
+    done
+    fail "$3: the display is $size, not $1, after $2 s"
+}
+
+# wait_title WINDOW PATTERN SECONDS: until the window's title matches the glob PATTERN; prints it.
+wait_title() {
+    local deadline=$((SECONDS + $3)) title=""
+    while ((SECONDS < deadline)); do
+        title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+        # shellcheck disable=SC2053   # PATTERN is a glob on purpose
+        [[ "$title" == $2 ]] && { echo "$title"; return 0; }
+        kill -0 "$pid" 2>/dev/null || fail "exited while waiting for the title '$2'"
+        sleep 0.1
+    done
+    fail "title '$title', expected '$2' within $3 s"
+}
+
+# The title while paused, "Pellum — paused m:ss / 1:36"; paused_seconds TITLE gives m:ss in seconds.
+paused_title="Pellum — paused [0-9]:[0-5][0-9] / 1:36"
+paused_seconds() {
+    local clock=${1#*paused }
+    clock=${clock%% /*}
+    echo $((10#${clock%%:*} * 60 + 10#${clock#*:}))
 }
 
 # press_escape WINDOW SECONDS: sends Escape to the window, again each second until the program
@@ -104,7 +189,9 @@ stop_capture() {
     frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$2")
     ((frames > 0)) || fail "capture: the interrupted video holds no frame"
     audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=duration -of csv=p=0 "$2")
-    awk -v a="$audio" 'BEGIN { exit !(a > 0) }' || fail "capture: the interrupted video has no sound"
+    # An empty or "N/A" duration is no sound; awk would compare it as a string, above "0".
+    [[ $audio =~ ^[0-9]+(\.[0-9]+)?$ ]] && awk -v a="$audio" 'BEGIN { exit !(a > 0) }' ||
+        fail "capture: the interrupted video has no sound (duration '$audio')"
     ffmpeg -v error -i "$2" -f null - 2>"$workdir/decode" || fail "capture: the video does not decode"
     [[ ! -s "$workdir/decode" ]] || fail "capture: decoding errors: $(head -n 3 "$workdir/decode")"
 }
@@ -127,4 +214,3 @@ match_frame() {
 match_golden() {
     match_frame "$golden_folder/$2" "$1" 5 800 "$3"
 }
-golden_folder=$(pwd)/tests/golden

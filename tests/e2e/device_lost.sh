@@ -32,8 +32,7 @@ done
 
 press_escape "$window" 30
 [[ $status -eq 0 ]] || fail "exit code $status after Escape"
-lines=$(wc -l <"$workdir/stderr")
-((lines == 1)) || fail "$lines lines on stderr, expected the one INFO line"
-[[ "$(cat "$workdir/stderr")" =~ ^"INFO Sound device lost at "[0-9]+\.[0-9]{3}" s; the show goes on in real time without music"$ ]] ||
-    fail "unexpected line: $(cat "$workdir/stderr")"
-echo "device lost: $(cat "$workdir/stderr"); then $differing pixels changed; exit 0"
+# The one line of our own, the INFO line, whole.
+[[ "$(our_lines)" =~ ^"INFO Sound device lost at "[0-9]+\.[0-9]{3}" s; the show goes on in real time without music"$ ]] ||
+    fail "lines of our own: '$(our_lines)', expected the one INFO line"
+echo "device lost: $(our_lines); then $differing pixels changed; exit 0"

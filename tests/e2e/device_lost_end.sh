@@ -1,11 +1,11 @@
 # After the sound device is lost the show still ends by itself at 96.1 s, on its real-time
-# clock: exit 0, and the one INFO line. The device is lost as in device_lost.sh. To spend next
-# to nothing while the clock runs out, the program is stopped (SIGSTOP) for the rest of the
-# show: the clock of a lost device is real time, which goes on while the program is stopped,
-# so on SIGCONT the first frame is past 96.1 s and the show ends.
+# clock: exit 0, and the one INFO line. The device is lost as in device_lost.sh, in a show
+# started at 80 s. To spend next to nothing while the clock runs out, the program is stopped
+# (SIGSTOP) for the rest of the show: the clock of a lost device is real time, which goes on
+# while the program is stopped, so on SIGCONT the first frame is past 96.1 s and the show ends.
 source "$(dirname "$0")/common.bash"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
-( ulimit -f 400; trap '' XFSZ; exec "$pellum" --windowed ) >"$workdir/stdout" 2>"$workdir/stderr" &
+( ulimit -f 400; trap '' XFSZ; exec "$pellum" --windowed --start 80 ) >"$workdir/stdout" 2>"$workdir/stderr" &
 pid=$!
 wait_window "P e l l u m" 30 --pid >/dev/null
 
@@ -17,6 +17,7 @@ until grep -q "Sound device lost" "$workdir/stderr"; do
 done
 lost_at=$(sed -n 's/^INFO Sound device lost at \([0-9]*\)\.[0-9]* s.*/\1/p' "$workdir/stderr")
 [[ -n "$lost_at" ]] || fail "unexpected line: $(cat "$workdir/stderr")"
+((lost_at >= 80 && lost_at < 96)) || fail "device lost at $lost_at s of a show started at 80 s"
 
 # The clock read at least lost_at when the line was written; it passes 96.1 s within
 # 97 - lost_at seconds of real time from here.

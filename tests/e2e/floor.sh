@@ -4,7 +4,7 @@ source "$(dirname "$0")/common.bash"
 floor=$(dirname "$pellum")/floor
 [[ -x $floor ]] || fail "no floor program beside $pellum"
 
-"$floor" --frames 3 --json >"$workdir/stdout" 2>"$workdir/stderr" || fail "floor failed"
+"$floor" --frames 3 --json --data "$project/data" >"$workdir/stdout" 2>"$workdir/stderr" || fail "floor failed"
 python3 - "$workdir/stdout" <<'PYTHON' || fail "floor report: see above"
 import json, sys
 lines = [line for line in open(sys.argv[1]).read().splitlines() if line.startswith("{")]

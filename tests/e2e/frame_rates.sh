@@ -1,7 +1,7 @@
 # The sheet's swing and the logo's rise keep their pace at any frame rate: stepped captures at
-# 30 fps (every frame drawn) and at 144 fps (only the compared frames drawn, the clock stepping
-# over the rest) give, at 20, 45 and 93 s, the golden frames of the 60 fps capture
-# (e2e.slow_capture_golden checks 60 fps itself), within the same tolerance.
+# 30 and 144 fps, each drawing only the compared frames while the clock steps over the rest,
+# give at 20, 45 and 93 s the golden frames of the 60 fps capture (e2e.slow_capture_golden
+# checks 60 fps itself, every frame drawn), within the same tolerance.
 source "$(dirname "$0")/common.bash"
 seconds=(20 45 93)
 
@@ -23,7 +23,7 @@ compare_with_golden() {   # FPS
     done
 }
 
-capture 30
+capture 30 --stills-only
 compare_with_golden 30
 capture 144 --stills-only
 compare_with_golden 144

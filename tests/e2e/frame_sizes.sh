@@ -2,7 +2,7 @@
 # frame; at 1920 × 1080 the bars left and right are black and the picture between them matches
 # it too; sizes that no encoder or GL should get are refused as a bad command line.
 source "$(dirname "$0")/common.bash"
-golden=$(pwd)/tests/golden
+golden=$golden_folder
 stills=150,1200,2700
 
 # The bounds leave room for the scale (finer sheet edges, a resampled picture, and text drawn
@@ -22,7 +22,6 @@ matches() {   # matches NAME PICTURE: the 1024 × 768 picture against the golden
     echo "$2: $psnr dB, $off pixels off"
 }
 size_of() { identify -format '%wx%h' "$1"; }
-brightest() { convert "$1" -crop "$2" +repage -format '%[fx:int(255*maxima)]' info:; }
 
 for size in 2048x1536 1920x1080; do
     "$pellum" --capture "$workdir/$size" --size "$size" --stills "$stills" --stills-only --frames 2701 \
@@ -62,7 +61,7 @@ for size in 1921x1080 1920x1079 318x240 7682x4320 7680x4322 1920 x 1920x1080x2 a
     status=$?
     set -e
     ((status == 2)) || fail "--size $size: exit code $status"
-    [[ $(head -n 1 "$workdir/stderr") == "pellum: bad size '$size' ("* ]] || fail "--size $size: $(head -n 1 "$workdir/stderr")"
+    [[ $(our_lines | head -n 1) == "pellum: bad size '$size' ("* ]] || fail "--size $size: $(our_lines | head -n 1)"
 done
 [[ ! -e "$workdir/refused" ]] || fail "a refused size still made the output folder"
 echo "frame sizes: 2048x1536 and 1920x1080 match the golden frames; bad sizes refused"

@@ -2,7 +2,7 @@
 # naming the file, the line and the reason, exit code 1, before any window opens or any output
 # is written; a good one shows its words in a capture in place of the show's own.
 source "$(dirname "$0")/common.bash"
-examples=$(pwd)/examples
+examples=$project/examples
 
 refuse() {   # expected line, arguments...
     local line=$1
@@ -12,8 +12,7 @@ refuse() {   # expected line, arguments...
     local status=$?
     set -e
     [[ $status -eq 1 ]] || fail "$*: exit code $status, expected 1"
-    [[ $(wc -l <"$workdir/stderr") -eq 1 ]] || fail "$*: not one line on stderr"
-    [[ "$(cat "$workdir/stderr")" == "$line" ]] || fail "$*: '$(cat "$workdir/stderr")', expected '$line'"
+    [[ "$(our_lines)" == "$line" ]] || fail "$*: '$(our_lines)', expected the one line '$line'"
     echo "$*: 1, $line"
 }
 

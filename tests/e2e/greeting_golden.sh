@@ -3,7 +3,7 @@
 # by eye. The frame lives in a folder of its own, apart from the show's own golden frames.
 source "$(dirname "$0")/common.bash"
 
-"$pellum" --capture "$workdir/greeting" --greeting "$(pwd)/examples/greeting.txt" \
+"$pellum" --capture "$workdir/greeting" --greeting "$project/examples/greeting.txt" \
     --stills 600 --stills-only --frames 601 2>"$workdir/stderr" || fail "capture with the example greeting failed"
 expect_own_line "pellum: 601 frames (*) written to *"
 match_golden "$workdir/greeting/frame_000600.png" greeting/frame_000600.png "the example greeting at 10 s"

@@ -14,7 +14,7 @@ for file in bin/pellum share/pellum/data/chicken-surplus.ogg share/pellum/data/t
             share/metainfo/example.c_seed_6139820d.pellum.metainfo.xml; do
     [[ -s "$prefix/$file" ]] || fail "$file not installed"
 done
-cmp -s "$prefix/share/pellum/data/chicken-surplus.ogg" data/chicken-surplus.ogg || fail "music differs"
+cmp -s "$prefix/share/pellum/data/chicken-surplus.ogg" "$project/data/chicken-surplus.ogg" || fail "music differs"
 [[ -x "$prefix/bin/pellum" ]] || fail "bin/pellum is not executable"
 [[ "$(identify -format '%w x %h %[channels]' "$prefix/share/icons/hicolor/256x256/apps/pellum.png")" == "256 x 256 srgba" ]] ||
     fail "icon is not a 256 x 256 RGBA image"
@@ -25,4 +25,5 @@ fi
 cd /
 "$prefix/bin/pellum" --capture "$workdir/frames" --frames 3 2>"$workdir/stderr" || fail "installed capture failed"
 [[ -f "$workdir/frames/frame_000002.png" && -f "$workdir/frames/music.wav" ]] || fail "no frames written"
+expect_own_line "pellum: 3 frames (*) written to $workdir/frames*"
 echo "installed to a temporary prefix; capture from /: $(cat "$workdir/stderr")"

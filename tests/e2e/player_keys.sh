@@ -48,12 +48,14 @@ window=$(wait_window "P e l l u m" 30 --pid)
 title=$(press_until "$window" space "$paused" 30)
 held=$(seconds_of "$title")
 ((held >= 40 && held < 70)) || fail "paused at $held s after starting at 40 s"
+# Taken at once: the title changes only after the held frame is on screen.
 import -window "$window" "$workdir/held-1.png"
-# The held frame is drawn again after each event; it must stay the same picture.
+# The held frame is drawn again after each event and at least every 100 ms: a second holds ten
+# redraws or more, and none may move a pixel.
 xdotool mousemove --window "$window" 10 10 2>/dev/null || true
+sleep 1
 import -window "$window" "$workdir/held-2.png"
 match_frame "$workdir/held-1.png" "$workdir/held-2.png" 0 0 "paused picture"
-# Still paused, and the title holds, a moment later.
 [[ "$(xdotool getwindowname "$window")" == "$title" ]] || fail "the paused title moved: $(xdotool getwindowname "$window")"
 echo "paused: '$title'"
 
@@ -67,7 +69,6 @@ echo "Space again: playing, the title back to the show's"
 # From 0 s, twenty steps forward lead past the end: the show ends as usual.
 for _ in $(seq 20); do
     xdotool key --window "$window" Right 2>/dev/null || true
-    sleep 0.05
 done
 wait_exit 60
 [[ $status -eq 0 ]] || fail "seeking past the end: exit code $status"

@@ -3,7 +3,7 @@
 # measure is the share of edge pixels (between 10 % and 90 % of the brightest) per body pixel
 # (above 50 %): scaling up widens every edge, a sharp edge stays a pixel or two wide.
 source "$(dirname "$0")/common.bash"
-golden=$(pwd)/tests/golden
+golden=$golden_folder
 
 "$pellum" --capture "$workdir/4k" --size 3840x2160 --stills 150 --stills-only --frames 151 2>"$workdir/stderr" \
     || fail "capture at 3840x2160 failed"

@@ -24,6 +24,7 @@ wait_heard() {
     done
 }
 
+# The two sleeps are the stalls themselves, not waits for something to happen.
 wait_heard 20
 kill -STOP "$pid"
 sleep 2
@@ -34,7 +35,7 @@ sleep 2
 kill -CONT "$reader"
 wait_exit 60
 [[ $status -eq 0 ]] || fail "exit code $status"
-[[ ! -s "$workdir/stderr" ]] || fail "a stall was reported: $(head -n 3 "$workdir/stderr")"
+expect_quiet "a stall was reported"
 wait "$reader"
 
 # What the device was given: silence until the music started, the music up to the end of the

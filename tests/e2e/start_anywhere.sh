@@ -3,19 +3,27 @@
 # plays; with no data anywhere the one line names every place searched.
 source "$(dirname "$0")/common.bash"
 
-# play_briefly ARGS...: the show starts, runs a few seconds, ends on Escape with exit 0 and
-# nothing of its own on stderr.
+# play_briefly ARGS...: the show starts (at 40 s, where every data file is drawn), draws its
+# picture, ends on Escape with exit 0 and nothing of its own on stderr.
 play_briefly() {
-    start_pellum "$@"
+    start_pellum "$@" --start 40
     local window
     window=$(wait_window "P e l l u m" 30 --pid)
-    sleep 3
+    wait_drawn "$window" 30
     press_escape "$window" 30
     [[ $status -eq 0 ]] || fail "$*: exit code $status after Escape"
     expect_quiet "$*: a good run"
 }
 
-source_data=$(pwd)/data
+# installed_data_folder PROGRAM: the installed data folder it names in --version's second line.
+installed_data_folder() {
+    local folder
+    folder=$("$1" --version | sed -n 's/^installed data folder: //p')
+    [[ "$folder" == /*/share/pellum/data ]] || fail "$1 --version names no installed data folder ('$folder')"
+    echo "$folder"
+}
+
+source_data=$project/data
 build_folder=$(dirname "$pellum")
 cd /
 play_briefly --windowed
@@ -35,9 +43,7 @@ echo "--no-sound with no sound device: plays, exit 0, nothing printed"
 mkdir -p "$workdir/alone/bin"
 cp "$pellum" "$workdir/alone/bin/pellum"
 pellum=$workdir/alone/bin/pellum
-# The installed location compiled in (the other such text in the program is /../share/...).
-installed=$(grep -ao '/[[:alnum:]/._+-]*/share/pellum/data' "$pellum" | grep -v '\.\.' | head -n 1 || true)
-[[ -n "$installed" ]] || fail "no installed data folder compiled in"
+installed=$(installed_data_folder "$pellum")
 start_pellum --windowed
 wait_exit 30
 [[ $status -eq 1 ]] || fail "no data folder: exit code $status"
@@ -48,8 +54,9 @@ echo "no data folder: exit 1, $(cat "$workdir/stderr")"
 # The compiled-in folder is searched: the build's copy of the program that names a folder in
 # the build tree, holding the data there, captures from / with nothing beside it.
 elsewhere=$build_folder/pellum_installed_elsewhere
-installed_data=$(grep -ao '/[[:alnum:]/._+-]*/installed-elsewhere/share/pellum/data' "$elsewhere" | head -n 1 || true)
-[[ -n "$installed_data" ]] || fail "no installed data folder compiled into $elsewhere"
+installed_data=$(installed_data_folder "$elsewhere")
+[[ "$installed_data" == */installed-elsewhere/share/pellum/data ]] ||
+    fail "$elsewhere names $installed_data, not a folder in the build tree"
 cp "$elsewhere" "$workdir/alone/bin/pellum"
 mkdir -p "$(dirname "$installed_data")"
 ln -sfn "$source_data" "$installed_data"

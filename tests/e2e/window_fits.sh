@@ -8,14 +8,12 @@ source "$(dirname "$0")/common.bash"
 
 start_pellum --windowed --no-sound
 window=$(wait_window "P e l l u m" 30 --pid)
-sleep 3   # the logo band fades in over black
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
-[[ "$geometry" == 960x720 ]] || fail "the window is $geometry on a 1280x720 screen, not 960x720"
-import -window "$window" "$workdir/shot.png"
+geometry=$(wait_geometry "$window" "960x720+*+*" 10)
+# The logo band fades in over black; it lies (show units 128 to 640 of 768) between rows 120
+# and 600 of the picture.
+wait_drawn "$window" 30 960x480+0+120
 [[ $(identify -format '%wx%h' "$workdir/shot.png") == 960x720 ]] || fail "the window's pixels are not 960x720"
-# The band (show units 128 to 640 of 768) lies between rows 120 and 600 of the picture.
-bright=$(convert "$workdir/shot.png" -crop 960x480+0+120 +repage -format '%[fx:int(255*maxima)]' info:)
-((bright > 40)) || fail "nothing drawn in the band"
 press_escape "$window" 10
 [[ $status -eq 0 ]] || fail "exit code $status after Escape"
-echo "window fits: 960x720 on a 1280x720 screen, exit 0"
+expect_quiet "a fitted window"
+echo "window fits: $geometry on a 1280x720 screen, drawn, exit 0"

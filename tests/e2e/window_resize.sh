@@ -5,7 +5,6 @@ source "$(dirname "$0")/common.bash"
 # shot WINDOW: the window's pixels as a PNG in $workdir/shot.png.
 shot() { import -window "$1" "$workdir/shot.png"; }
 size_of() { identify -format '%wx%h' "$1"; }
-brightest() { convert "$1" -crop "$2" +repage -format '%[fx:int(255*maxima)]' info:; }
 # resize_to WINDOW W H: resizes and waits until a shot has that size.
 resize_to() {
     local deadline=$((SECONDS + 10))
@@ -37,9 +36,10 @@ drawn_twice() {
     done
 }
 
-start_pellum --windowed --no-sound
+# Into the sheet, which moves every frame: started there, and once its picture is drawn.
+start_pellum --windowed --no-sound --start 40
 window=$(wait_window "P e l l u m" 30 --pid)
-sleep 7   # into the sheet, which moves every frame
+wait_drawn "$window" 30
 xdotool windowmove "$window" 0 0   # a shot holds only what lies on the screen
 # Wide: a 800 × 600 picture with 200-pixel bars left and right.
 resize_to "$window" 1200 600
@@ -49,4 +49,5 @@ resize_to "$window" 640 800
 drawn_twice "640x160+0+0 640x160+0+640" "640x480+0+160"
 press_escape "$window" 10
 [[ $status -eq 0 ]] || fail "exit code $status after Escape"
+expect_quiet "a resized window"
 echo "window resize: drawn at 1200x600 and 640x800, exit 0"

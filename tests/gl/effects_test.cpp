@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -526,22 +527,116 @@ TEST_F(EffectsTest, SheetAddsItsThreeLayersAndMixesTheLogoOver)
     }
 }
 
-// A second release must not delete names the GL has since handed to other textures.
-TEST_F(EffectsTest, ReleasingTwiceLeavesNewTexturesAlone)
-{
-    const GLuint fontName = fontTexture.id;
-    ASSERT_NE(fontName, 0u);
-    releaseShowResources();
-    EXPECT_EQ(fontTexture.id, 0u);
-    Texture later[4];
-    bool reused = false;
-    for (Texture& texture : later) {
-        makeUniformTexture(texture, {1, 2, 3, 4});
-        reused = reused || texture.id == fontName;
+namespace {
+
+// While one lives, every name given to GLEW's delete entry points (buffers, framebuffers,
+// renderbuffers, programs) is noted before the call goes on to the GL.
+class CountedDeletes {
+public:
+    CountedDeletes()
+    {
+        deleted.clear();
+        real = {__glewDeleteBuffers, __glewDeleteFramebuffers, __glewDeleteRenderbuffers, __glewDeleteProgram};
+        __glewDeleteBuffers = [](GLsizei n, const GLuint* names) {
+            note("buffer", n, names);
+            real.buffers(n, names);
+        };
+        __glewDeleteFramebuffers = [](GLsizei n, const GLuint* names) {
+            note("framebuffer", n, names);
+            real.framebuffers(n, names);
+        };
+        __glewDeleteRenderbuffers = [](GLsizei n, const GLuint* names) {
+            note("renderbuffer", n, names);
+            real.renderbuffers(n, names);
+        };
+        __glewDeleteProgram = [](GLuint program) {
+            note("program", 1, &program);
+            real.program(program);
+        };
     }
-    releaseShowResources();
-    for (const Texture& texture : later)
-        EXPECT_TRUE(glIsTexture(texture.id)) << "texture " << texture.id << " was deleted";
-    if (!reused)
-        GTEST_LOG_(INFO) << "the GL did not hand out the font's old name again";
+    ~CountedDeletes()
+    {
+        __glewDeleteBuffers = real.buffers;
+        __glewDeleteFramebuffers = real.framebuffers;
+        __glewDeleteRenderbuffers = real.renderbuffers;
+        __glewDeleteProgram = real.program;
+    }
+    CountedDeletes(const CountedDeletes&) = delete;
+    CountedDeletes& operator=(const CountedDeletes&) = delete;
+
+    // "framebuffer 12", ..., in the order they were deleted; names 0 are not counted.
+    static std::vector<std::string> deleted;
+
+private:
+    static void note(const char* kind, GLsizei n, const GLuint* names)
+    {
+        for (GLsizei i = 0; i < n; ++i)
+            if (names[i] != 0)
+                deleted.push_back(std::string(kind) + " " + std::to_string(names[i]));
+    }
+
+    static struct Real {
+        PFNGLDELETEBUFFERSPROC buffers;
+        PFNGLDELETEFRAMEBUFFERSPROC framebuffers;
+        PFNGLDELETERENDERBUFFERSPROC renderbuffers;
+        PFNGLDELETEPROGRAMPROC program;
+    } real;
+};
+
+std::vector<std::string> CountedDeletes::deleted;
+CountedDeletes::Real CountedDeletes::real;
+
+bool contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}
+
+// A second release deletes nothing, so it cannot take names the GL has since handed to new
+// objects, whichever names the GL hands out. Textures are deleted through the GL's own entry
+// point: their released names are taken again here (a compatibility context makes a texture of
+// any name bound) and must survive. Everything else goes through GLEW's entry points, counted.
+TEST_F(EffectsTest, ReleasingTwiceDeletesNothingTheSecondTime)
+{
+    ASSERT_NE(largeFontAtlas().id, 0u) << "the lazily made atlas is part of the set";
+    std::vector<GLuint> textures = {fontTexture.id, largeFontAtlas().id, surfaceTextures[0].id,
+                                    surfaceTextures[1].id, logoTextures[0].id};
+    std::vector<std::string> expected = {"buffer " + std::to_string(torusBuffer->vertexBuffer()),
+                                         "buffer " + std::to_string(torusBuffer->indexBuffer())};
+    for (const RenderTarget* target : {&sceneTarget, &targets256[0], &targets256[1], &targets128[0], &targets128[1],
+                                       &targets64[0], &targets64[1]}) {
+        textures.push_back(target->textureId());
+        expected.push_back("framebuffer " + std::to_string(target->framebuffer()));
+    }
+    for (const PassProgram* pass : {&passPrograms.scene, &passPrograms.modulate, &passPrograms.bright,
+                                    &passPrograms.text, &passPrograms.sheet})
+        expected.push_back("program " + std::to_string(pass->program.id()));
+
+    std::vector<std::string> firstDeleted;
+    {
+        const CountedDeletes counted;
+        releaseShowResources();
+        firstDeleted = CountedDeletes::deleted;
+    }
+    // Else the count below could not see a second delete.
+    for (const std::string& name : expected)
+        EXPECT_TRUE(contains(firstDeleted, name)) << name << " was not deleted through GLEW's entry point";
+    for (const GLuint name : textures) {
+        ASSERT_NE(name, 0u);
+        EXPECT_FALSE(glIsTexture(name)) << "texture " << name << " was not released";
+        glBindTexture(GL_TEXTURE_2D, name);
+        ASSERT_TRUE(glIsTexture(name)) << "texture " << name << " could not be taken again";
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    {
+        const CountedDeletes counted;
+        releaseShowResources();
+        EXPECT_TRUE(CountedDeletes::deleted.empty()) << "deleted again: " << testing::PrintToString(CountedDeletes::deleted);
+    }
+    for (const GLuint name : textures)
+        EXPECT_TRUE(glIsTexture(name)) << "texture " << name << " was deleted again";
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    expectNoGlError("the second release");
 }

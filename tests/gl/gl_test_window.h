@@ -1,7 +1,8 @@
 // Shared window for the GL tests. The first test that needs GL opens the show's window
 // (1024 × 768, windowed) through GLWindow; later tests in the same program reuse it, and a test
 // that destroyed it gets a fresh one. Every test starts with the window's context current and
-// sets the GL state it relies on itself. Run the program under xvfb-run when there is no display.
+// sets the GL state it relies on itself. The program runs on a display of its own
+// (own_display_main.cpp).
 //
 //     class MyTest : public GLTest {};
 //     TEST_F(MyTest, Something) { ... GL calls ... }
@@ -44,7 +45,7 @@ class GLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GLTestWindow::ensure()) << "no GL window; run under xvfb-run";
+        ASSERT_TRUE(GLTestWindow::ensure()) << "no GL window";
     }
 
     // Whatever a test did, it must leave no GL error behind in the window's context.

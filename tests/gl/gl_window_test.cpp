@@ -1,12 +1,15 @@
-// GLWindow: the windowed drawable, full screen or its fallback on a display without a
-// 1024 × 768 mode, the desktop full-screen toggle, teardown in every state, and the event
-// pump's one-event-at-a-time quit.
+// GLWindow: the windowed drawable, full screen in a real 1024 × 768 mode and the fallback for a
+// size the display has no mode of, the desktop full-screen toggle, teardown in every state, and
+// the event pump's one-event-at-a-time quit. The program runs on a display of its own that starts
+// at 1280 × 1024 and offers 1024 × 768 (own_display_main.cpp).
 #include "platform/gl_window.h"
 
 #include "gl_test_window.h"
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +38,49 @@ std::string ourLines(const std::string& captured)
         if (line.rfind("INFO ", 0) == 0 || line.rfind("DEBUG", 0) == 0 || line.rfind("pellum: ", 0) == 0)
             ours += line + "\n";
     return ours;
+}
+
+// The X server's current mode ("1280x1024"), asked of the server through xrandr rather than of
+// SDL, whose word the code under test takes; the modes of several outputs are joined by commas.
+std::string serverMode()
+{
+    std::FILE* out = popen("xrandr --current 2>/dev/null", "r");
+    if (out == nullptr)
+        return "";
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+        text.append(chunk, got);
+    pclose(out);
+    std::istringstream lines(text);
+    std::string line, modes;
+    // Mode lines read "   1024x768   60.00*+": the star marks the mode in use.
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != ' ' || line.find('*') == std::string::npos)
+            continue;
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        modes += (modes.empty() ? "" : ",") + name;
+    }
+    return modes;
+}
+
+std::string sdlMode()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0)
+        return "";
+    return std::to_string(mode.w) + "x" + std::to_string(mode.h);
+}
+
+void pushFullScreenKey(SDL_Keycode key, Uint16 mod)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    GLWindow::windowProc(event);
 }
 
 bool displayOffers(int width, int height)
@@ -74,13 +120,34 @@ private:
     std::vector<Uint32> ignored;
 };
 
-// Lets the window system's own events (shown, exposed, focus) arrive, then drops them.
+// Drops the events waiting, the window system's own (shown, exposed, focus) among them.
 void drainEvents()
 {
-    for (int i = 0; i < 5; ++i) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+std::string drawableNow()
+{
+    int width = 0, height = 0;
+    GLWindow::drawableSize(&width, &height);
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Pumps the window system's events until the drawable is width × height, for up to ten
+// seconds however busy the X server is; false when it never was.
+bool drawableBecomes(int width, int height)
+{
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
         SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        SDL_Delay(20);
+        int w = 0, h = 0;
+        GLWindow::drawableSize(&w, &h);
+        if (w == width && h == height)
+            return true;
+        if (SDL_GetTicks() - start > 10000)
+            return false;
+        SDL_Delay(5);
     }
 }
 
@@ -131,33 +198,81 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     GLWindow::swapBuffers();
 }
 
-// Full screen switches the display to 1024 × 768 when it offers that mode, and otherwise falls
-// back to a window with one INFO line; either way the display's mode comes back after a pause.
-// The tests' own Xvfb (1280 × 1024 only) takes the fallback.
-TEST_F(GLWindowTest, FullScreenOrItsFallbackThenTheModeIsRestored)
+// "Yes" to full screen: the display really switches to 1024 × 768, the show's drawable covers
+// it, Alt+Enter and F11 leave the switched mode alone, and destroy gives the display its mode
+// back after a pause.
+TEST_F(GLWindowTest, FullScreenSwitchesTheDisplayTo1024By768AndDestroyRestoresIt)
 {
-    const bool offered = displayOffers(1024, 768);
-    SDL_DisplayMode before;
-    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0);
+    ASSERT_TRUE(displayOffers(1024, 768)) << "this display has no 1024 x 768 mode: not the tests' own display";
+    const std::string before = serverMode();
+    ASSERT_FALSE(before.empty()) << "xrandr reports no mode in use";
+    ASSERT_NE(before, "1024x768") << "the display must start in another mode for the switch to show";
+    SDL_DisplayMode sdlBefore;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &sdlBefore), 0);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(GLWindow::create(1024, 768, true));
-    const std::string printed = ourLines(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(printed, offered ? "" : "INFO Unable to set fullscreen, falling back to windowed\n")
-        << (offered ? "the display offers 1024 x 768" : "the display has no 1024 x 768 mode");
+    EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()), "") << "no fallback";
+    EXPECT_EQ(serverMode(), "1024x768") << "the X server's mode";
+    EXPECT_EQ(sdlMode(), "1024x768");
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN));
     int width, height;
     drawableSize(width, height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
-    EXPECT_EQ((SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN) != 0, offered);
+    // The context draws over the whole switched screen.
+    glViewport(0, 0, 1024, 768);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const auto& xy : {std::array<int, 2>{0, 0}, {1023, 767}}) {
+        unsigned char pixel[4] = {};
+        glReadPixels(xy[0], xy[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0], 255) << xy[0] << "," << xy[1];
+        EXPECT_EQ(pixel[1], 0) << xy[0] << "," << xy[1];
+    }
+    GLWindow::swapBuffers();
+
+    // The toggle acts at once when it acts at all.
+    pushFullScreenKey(SDLK_F11, KMOD_NONE);
+    pushFullScreenKey(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN))
+        << "the keys left the switched mode";
+    EXPECT_EQ(serverMode(), "1024x768") << "after F11 and Alt+Enter";
+
     const Uint32 start = SDL_GetTicks();
     GLWindow::destroy();
     EXPECT_GE(SDL_GetTicks() - start, 300u) << "the display gets its pause before the restore";
+    EXPECT_EQ(serverMode(), before) << "the X server's mode after destroy";
     SDL_DisplayMode after;
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &after), 0);
-    EXPECT_EQ(after.w, before.w);
-    EXPECT_EQ(after.h, before.h);
-    EXPECT_EQ(after.format, before.format);
-    EXPECT_EQ(after.refresh_rate, before.refresh_rate);
+    EXPECT_EQ(after.w, sdlBefore.w);
+    EXPECT_EQ(after.h, sdlBefore.h);
+    EXPECT_EQ(after.format, sdlBefore.format);
+    EXPECT_EQ(after.refresh_rate, sdlBefore.refresh_rate);
+}
+
+// Asked for a size the display has no mode of, full screen falls back to a window of that size
+// with one INFO line, and the display's mode never changes.
+TEST_F(GLWindowTest, FullScreenWithoutAModeOfTheSizeFallsBackToAWindow)
+{
+    ASSERT_FALSE(displayOffers(1000, 700));
+    const std::string before = serverMode();
+    ASSERT_FALSE(before.empty()) << "xrandr reports no mode in use";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(GLWindow::create(1000, 700, true));
+    EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()),
+              "INFO Unable to set fullscreen, falling back to windowed\n");
+    int width, height;
+    drawableSize(width, height);
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 700);
+    EXPECT_EQ(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(serverMode(), before);
+    const Uint32 start = SDL_GetTicks();
+    GLWindow::destroy();
+    EXPECT_GE(SDL_GetTicks() - start, 300u) << "the display gets its pause before the restore";
+    EXPECT_EQ(serverMode(), before);
 }
 
 TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
@@ -250,6 +365,7 @@ TEST_F(GLWindowTest, FullScreenKeysToggleTheDesktopSize)
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    const std::string desktopMode = std::to_string(desktop.w) + "x" + std::to_string(desktop.h);
     struct Case {
         const char* name;
         SDL_Keycode key;
@@ -275,21 +391,14 @@ TEST_F(GLWindowTest, FullScreenKeysToggleTheDesktopSize)
         GLWindow::windowProc(event);
         if (c.toggles)
             fullScreen = !fullScreen;
-        drainEvents();
         const Uint32 flags = SDL_GetWindowFlags(window);
         EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, fullScreen);
-        SDL_DisplayMode current;
-        ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &current), 0);
-        EXPECT_EQ(current.w, desktop.w);
-        EXPECT_EQ(current.h, desktop.h);
-        int width = 0, height = 0;
-        GLWindow::drawableSize(&width, &height);
+        EXPECT_EQ(sdlMode(), desktopMode);
+        EXPECT_EQ(serverMode(), desktopMode);
         if (fullScreen) {
-            EXPECT_EQ(width, desktop.w);
-            EXPECT_EQ(height, desktop.h);
+            EXPECT_TRUE(drawableBecomes(desktop.w, desktop.h)) << drawableNow();
         } else {
-            EXPECT_EQ(width, 1024);
-            EXPECT_EQ(height, 768);
+            EXPECT_TRUE(drawableBecomes(1024, 768)) << drawableNow();
         }
     }
 }
@@ -302,10 +411,7 @@ TEST_F(GLWindowTest, DrawableSizeFollowsTheWindow)
     EXPECT_EQ(height, 0);
     ASSERT_TRUE(GLWindow::create(1024, 768, false));
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 500);
-    drainEvents();
-    GLWindow::drawableSize(&width, &height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 500);
+    EXPECT_TRUE(drawableBecomes(800, 500)) << drawableNow();
 }
 
 }

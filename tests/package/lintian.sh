@@ -22,7 +22,8 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vx '\./' | sort | tr '\n' ' ' >"
 [[ "$(cat "$workdir/control")" == "./control ./md5sums " ]] ||
     fail "the control part holds more than control and md5sums: $(cat "$workdir/control")"
 
-lintian --fail-on error,warning --tag-display-limit 0 --info --display-info "$deb" >"$workdir/lintian" 2>&1 ||
+# lintian leaves scratch files in TMPDIR; here they go with the test's own.
+TMPDIR=$workdir lintian --fail-on error,warning --tag-display-limit 0 --info --display-info "$deb" >"$workdir/lintian" 2>&1 ||
     fail "lintian: $(cat "$workdir/lintian")"
 echo "lintian found no error and no warning:"
 cat "$workdir/lintian"

@@ -2,7 +2,7 @@
 # in the page, every option the page gives an item is one the program knows, and groff renders
 # the page without a warning.
 source "$(dirname "$0")/../e2e/common.bash"
-page=packaging/pellum.6
+page=$project/packaging/pellum.6
 
 "$pellum" --help >"$workdir/help" || fail "--help failed"
 # An option is a word that starts with one or two dashes after a blank, a bracket or a bar.

@@ -4,13 +4,13 @@
 #include "effects/greeting.h"
 #include "effects/text_fit.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,20 +97,16 @@ TEST(Greeting, TableOfFiles)
     }
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char name[] = "/tmp/pellum-greeting-XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+// The test's files, in a scratch folder under TMPDIR.
+struct TempFolder {
+    ScratchFolder scratch{"pellum-greeting"};
+    const std::string& path = scratch.path;
+
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path + "/" + name, std::ios::binary) << text;
         return path + "/" + name;
     }
-    std::string path;
 };
 
 TEST(Greeting, FilesAreReadOnlyWhenRegularAndSmall)

@@ -36,7 +36,10 @@ def start_firefox(profile, mock_audio=True):
     with open(os.path.join(profile, "user.js"), "w") as f:
         for name, value in prefs.items():
             f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-    env = dict(os.environ, MOZ_WEBGL_FORCE_EGL="1", MOZ_HEADLESS_WIDTH="1024", MOZ_HEADLESS_HEIGHT="768")
+    # Its scratch inside the profile, which the caller removes.
+    scratch = os.path.join(profile, "tmp")
+    os.makedirs(scratch, exist_ok=True)
+    env = dict(os.environ, MOZ_WEBGL_FORCE_EGL="1", MOZ_HEADLESS_WIDTH="1024", MOZ_HEADLESS_HEIGHT="768", TMPDIR=scratch)
     process = subprocess.Popen(["firefox-esr", "--headless", "--no-remote", "--profile", profile,
                                 "--remote-debugging-port=0", "--remote-allow-hosts=127.0.0.1", "about:blank"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)

@@ -5,11 +5,16 @@ cannot draw are refused on the page; a click starts the show and its clock advan
 without an audio output; Escape, leaving full screen, a lost context and the music's end each end
 it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws it, a
 greeting the show cannot draw is refused on the page, and a greeting's text never becomes
-markup. The wasm's own Vorbis decoder agrees with the browser's; a tap starts the show on an
-emulated phone; the single-file page plays from file://; a benchmark link reports its frame times
-in the title. Each test opens a fresh page.
+markup. Pausing changes no pixel; the screen is kept awake while the show plays; Copy link hands
+the clipboard a link that brings the greeting back. The wasm's own Vorbis decoder agrees with
+the browser's; a tap starts the show on an emulated phone; the single-file page plays from
+file://; a benchmark link reports its frame times in the title. Each test opens a fresh page.
+The refusal tables run whole in Chromium and one row each in Firefox: the rows differ only inside
+the module, which is the same wasm in both browsers.
 Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
-(WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY=test_name for one test)"""
+(WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY="test_name ..." for some tests;
+a name or browser that matches nothing fails the run). Stills go to OUT_DIR; scratch files go
+under TMPDIR and are removed."""
 import base64
 import contextlib
 import functools
@@ -68,8 +73,12 @@ def start_chromium(profile, extra_flags=()):
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
     if not browser:
         raise RuntimeError("chromium is not installed (scripts/install-deps.sh --web)")
+    # Its own scratch (the singleton socket's folder) inside the profile, which is removed after.
+    scratch = os.path.join(profile, "tmp")
+    os.makedirs(scratch, exist_ok=True)
     process = subprocess.Popen([browser, *CHROMIUM_FLAGS, *extra_flags, f"--user-data-dir={profile}", "about:blank"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env=dict(os.environ, TMPDIR=scratch))
     port_file = os.path.join(profile, "DevToolsActivePort")
     deadline = time.monotonic() + 30
     while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
@@ -103,6 +112,7 @@ def browser_page(browser, mock_audio=True):
             process, page = bidi.start_firefox(profile, mock_audio)
         else:
             raise ValueError(f"no browser '{browser}' (chromium or firefox)")
+        page.browser = browser
         yield page
     finally:
         if page:
@@ -131,6 +141,14 @@ def console_errors(page):
         elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
             errors.append(params["entry"].get("text", ""))
     return errors
+
+
+def screenshot(page, path):
+    """The page's top left 1024 x 768 (the canvas, unscaled) as a PNG file at path."""
+    shot = page.command("Page.captureScreenshot", format="png",
+                        clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
 
 
 def click(page, element_id):
@@ -193,12 +211,9 @@ def test_stepped_frames_match_golden(page, base, out, golden, compare_frames):
         seconds = time.monotonic() - started
         errors = console_errors(page)
         assert not errors, f"frame {frame}: console errors: {errors}"
-        shot = page.command("Page.captureScreenshot", format="png",
-                            clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
         name = f"frame_{frame:06d}.png"
         path = os.path.join(out, name)
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
+        screenshot(page, path)
         report = subprocess.run([compare_frames, os.path.join(golden, name), path, str(GOLDEN_STEP), "0"],
                                 capture_output=True, text=True)
         match = re.match(r"[^:]*: (\d+) pixels differ ", report.stdout)
@@ -223,14 +238,12 @@ def stepped_still(page, base, frame, path, greeting=None):
     page.wait_for(f"document.title == 'done {frame}'", 120, f"stepped frame {frame}")
     errors = console_errors(page)
     assert not errors, f"frame {frame}: console errors: {errors}"
-    shot = page.command("Page.captureScreenshot", format="png",
-                        clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
-    with open(path, "wb") as f:
-        f.write(base64.b64decode(shot["data"]))
+    screenshot(page, path)
 
 
-def differing_pixels(compare_frames, reference, frame):
-    report = subprocess.run([compare_frames, reference, frame, str(GOLDEN_STEP), "0"], capture_output=True, text=True)
+def differing_pixels(compare_frames, reference, frame, step=GOLDEN_STEP):
+    """Pixels of FRAME with a channel that differs from REFERENCE by more than STEP/255."""
+    report = subprocess.run([compare_frames, reference, frame, str(step), "0"], capture_output=True, text=True)
     match = re.match(r"[^:]*: (\d+) pixels differ ", report.stdout)
     assert match, f"{frame}: cannot compare ({report.stdout}{report.stderr})"
     return int(match.group(1))
@@ -260,16 +273,30 @@ def test_greeting_link_round_trip(page, base, out, golden, compare_frames, examp
             f"(by > {GOLDEN_STEP}/255)")
 
 
+def table_rows(page, table, firefox_row):
+    """A refusal table's rows for this page's browser: all of them in Chromium, only the one at
+    firefox_row in Firefox (the others differ only inside the module, the same wasm in both)."""
+    return list(table) if page.browser == "chromium" else [table[firefox_row]]
+
+
+TOO_MANY_PARAGRAPHS = ("\n\n".join(f"Paragraph {n}" for n in range(11)),
+                       "line 21: more than nine paragraphs after the title")
+# Links to greetings the show cannot draw, each refused with its one line. The last is not
+# base64url at all and is refused by the page before the show loads.
+GREETING_REFUSALS = [
+    (link_greeting(TOO_MANY_PARAGRAPHS[0]), TOO_MANY_PARAGRAPHS[1]),
+    (link_greeting("Merry Christmas\n\nWith a tree \U0001F384"), "line 3: the font has no character U+1F384"),
+    (link_greeting(b"Title\n\nNo\xebl\n"), "line 3, column 3: not UTF-8 (a character cut short)"),
+    ("Tm9<br>", "the link does not hold base64url text"),
+]
+# Firefox's row: bytes that are not UTF-8 go through the page's decoding of the link and reach
+# the module's reader as they were.
+FIREFOX_GREETING_REFUSAL = 2
+
+
 def test_greeting_refused_on_page(page, base, out):
     notes = []
-    cases = [
-        ("\n\n".join(f"Paragraph {n}" for n in range(11)), "line 21: more than nine paragraphs after the title"),
-        ("Merry Christmas\n\nWith a tree \U0001F384", "line 3: the font has no character U+1F384"),
-        (b"Title\n\nNo\xebl\n", "line 3, column 3: not UTF-8 (a character cut short)"),
-    ]
-    # Not base64url at all: refused by the page before the show loads.
-    links = [(link_greeting(text), line) for text, line in cases] + [("Tm9<br>", "the link does not hold base64url text")]
-    for link, line in links:
+    for link, line in table_rows(page, GREETING_REFUSALS, FIREFOX_GREETING_REFUSAL):
         open_page(page, base + "index.html?greeting=" + urllib.parse.quote(link))
         page.wait_for(panel_shown("refused"), 30, f"the refusal of '{line}'")
         shown = page.evaluate("document.getElementById('refusal').textContent")
@@ -285,9 +312,10 @@ def test_greeting_refused_on_page(page, base, out):
     page.wait_for(panel_shown("question"), 30, "the start question")
     click(page, "make-open")
     page.wait_for(panel_shown("make"), 5, "the Make your own panel")
-    page.evaluate(f"(function() {{ var t = document.getElementById('make-text'); t.value = {json.dumps(cases[0][0])};"
+    draft, refusal = TOO_MANY_PARAGRAPHS
+    page.evaluate(f"(function() {{ var t = document.getElementById('make-text'); t.value = {json.dumps(draft)};"
                   " t.dispatchEvent(new Event('input')); })()")
-    page.wait_for(f"document.getElementById('make-verdict').textContent == {json.dumps(cases[0][1])}", 10,
+    page.wait_for(f"document.getElementById('make-verdict').textContent == {json.dumps(refusal)}", 10,
                   "the draft's refusal")
     assert page.evaluate("document.getElementById('make-copy').disabled"), "a refused draft can be copied"
     errors = console_errors(page)
@@ -325,6 +353,65 @@ def test_greeting_markup_stays_text(page, base, out):
     return "drawn as text in the link's still and the panel's preview; no element, attribute or script was added"
 
 
+# A clipboard that keeps what it is handed, or refuses it as a browser without the permission does.
+FAKE_CLIPBOARD = """(function() {
+    var log = window.clipboardLog = {texts: [], refuse: false};
+    var clipboard = {writeText: function(text) {
+        if (log.refuse) return Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+        log.texts.push(String(text));
+        return Promise.resolve();
+    }};
+    Object.defineProperty(Navigator.prototype, 'clipboard',
+                          {configurable: true, get: function() { return clipboard; }});
+})();"""
+
+
+def click_in_view(page, element_id):
+    page.evaluate(f"document.getElementById('{element_id}').scrollIntoView({{block: 'nearest'}})")
+    click(page, element_id)
+
+
+def test_copy_link_hands_over_greeting(page, base, out, example):
+    with open(example, "rb") as f:
+        greeting = f.read()
+    expected = base + "index.html?greeting=" + link_greeting(greeting)
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=FAKE_CLIPBOARD)["identifier"]
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 30, "the start question")
+        click(page, "make-open")
+        page.wait_for(panel_shown("make"), 5, "the Make your own panel")
+        page.evaluate(f"(function() {{ var t = document.getElementById('make-text');"
+                      f" t.value = {json.dumps(greeting.decode('utf-8'))}; t.dispatchEvent(new Event('input')); }})()")
+        page.wait_for(f"document.getElementById('make-link').value == {json.dumps(expected)}", 10, "the draft's link")
+        click_in_view(page, "make-copy")
+        page.wait_for("document.getElementById('make-verdict').textContent == 'Link copied.'", 5, "the copy's answer")
+        copied = page.evaluate("window.clipboardLog.texts")
+        assert copied == [expected], f"the clipboard got {copied}, not the link {expected}"
+        # Where the clipboard is refused, the link is selected for Ctrl+C instead.
+        page.evaluate("window.clipboardLog.refuse = true")
+        click_in_view(page, "make-copy")
+        page.wait_for("document.getElementById('make-verdict').textContent == 'Press Ctrl+C to copy the link.'", 5,
+                      "the answer to a refused copy")
+        selected = page.evaluate("(function() { var e = document.activeElement;"
+                                 " return [e.id, e.selectionStart, e.selectionEnd]; })()")
+        assert selected == ["make-link", 0, len(expected)], f"a refused copy left {selected} selected"
+        errors = console_errors(page)
+        assert not errors, f"the panel: console errors {errors}"
+        # The copied link brings back the same bytes, which the show accepts.
+        open_page(page, copied[0])
+        page.wait_for(panel_shown("question") + " || " + panel_shown("refused"), 30, "the copied link's page")
+        assert page.evaluate(panel_shown("question")), \
+            f"the copied link is refused: {page.evaluate('document.title')}"
+        received = bytes(page.evaluate("Array.from(window.pellumPage.linkGreeting)"))
+        assert received == greeting, \
+            f"the copied link gives back {len(received)} bytes, not the {len(greeting)} copied"
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    return (f"the clipboard got the {len(expected)}-character link, which gives back the {len(greeting)} bytes; "
+            "refused, the link is selected for Ctrl+C")
+
+
 def test_click_starts_show_and_clock_advances(page, base, out):
     early = open_and_start(page, base, "window")
     first_frame = time.monotonic()
@@ -341,6 +428,62 @@ def test_click_starts_show_and_clock_advances(page, base, out):
     frames = page.evaluate("window.pellumPage.frameMs.length")
     return (f"first frame {first_frame_ms:.0f} ms after the click; clock {early} -> {late} ms in "
             f"{time.monotonic() - first_frame:.1f} s; levels {levels}; median frame time {median:.1f} ms over {frames} frames")
+
+
+# A Screen Wake Lock that logs what the page asks of it; drop() is the browser letting go of a
+# lock, as it does when the page is hidden.
+FAKE_WAKE_LOCK = """(function() {
+    var log = window.wakeLockLog = {types: [], released: 0, locks: []};
+    var wakeLock = {request: function(type) {
+        log.types.push(type);
+        var lock = new EventTarget();
+        lock.type = type;
+        lock.released = false;
+        lock.drop = function() {
+            lock.released = true;
+            lock.dispatchEvent(new Event('release'));
+        };
+        lock.release = function() {
+            if (!lock.released) {
+                log.released += 1;
+                lock.drop();
+            }
+            return Promise.resolve();
+        };
+        log.locks.push(lock);
+        return Promise.resolve(lock);
+    }};
+    Object.defineProperty(Navigator.prototype, 'wakeLock',
+                          {configurable: true, get: function() { return wakeLock; }});
+})();"""
+LOCKS_HELD = "window.wakeLockLog.locks.filter(function(l) { return !l.released; }).length"
+
+
+def test_wake_lock_held_while_show_plays(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=FAKE_WAKE_LOCK)["identifier"]
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 30, "the start question")
+        assert page.evaluate("window.wakeLockLog.types.length") == 0, "a wake lock asked for before the show"
+        start = start_show(page, "window")
+        page.wait_for(f"window.pellumPage.wakeLockState == 'held' && {LOCKS_HELD} == 1", 5,
+                      "the wake lock held once the show started")
+        assert page.evaluate("window.wakeLockLog.types") == ["screen"], page.evaluate("window.wakeLockLog.types")
+        page.wait_for(f"Module.pellumAudio.lastMs >= {start} + 1000", 20, "a second of the show")
+        assert page.evaluate(LOCKS_HELD) == 1, "the wake lock was let go while the show plays"
+        # The browser lets go when the page is hidden; on its return the page asks again.
+        page.evaluate("(function() { window.wakeLockLog.locks[0].drop();"
+                      " document.dispatchEvent(new Event('visibilitychange')); })()")
+        page.wait_for(f"window.wakeLockLog.types.length == 2 && {LOCKS_HELD} == 1", 5,
+                      "the wake lock asked for again on the page's return")
+        press_escape(page)
+        page.wait_for(panel_shown("end"), 10, "the end after Escape")
+        page.wait_for(f"{LOCKS_HELD} == 0", 5, "the wake lock let go at the end")
+        released = page.evaluate("window.wakeLockLog.released")
+        assert released == 1, f"the page released {released} locks"
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    return "asked for at the start, held while playing, asked for again after the browser let go, released at the end"
 
 
 FULL_SCREEN_OR_FILLED = "document.fullscreenElement !== null || document.body.classList.contains('filled')"
@@ -564,9 +707,8 @@ def test_phone_tap_starts_show_fitted(page, base, out):
             lock = page.evaluate("window.pellumPage.wakeLockState")
             if name == "portrait":
                 shot = page.command("Page.captureScreenshot", format="png")
-                for path in (os.path.join(out, "phone_portrait.png"), "/tmp/phone_portrait.png"):
-                    with open(path, "wb") as f:
-                        f.write(base64.b64decode(shot["data"]))
+                with open(os.path.join(out, "phone_portrait.png"), "wb") as f:
+                    f.write(base64.b64decode(shot["data"]))
             errors = console_errors(page)
             assert not errors, f"{name}: console errors {errors}"
             notes.append(f"{name} {width} x {height}: canvas {css_width:g} x {css_height:g} CSS px at "
@@ -592,10 +734,7 @@ def test_single_file_plays_from_disk(page, base, out, single, golden, compare_fr
         still = os.path.join(out, name)
         open_page(page, url + f"?frame={SINGLE_FILE_FRAME}&fps=60")
         page.wait_for(f"document.title == 'done {SINGLE_FILE_FRAME}'", 120, "a stepped frame of the single file")
-        shot = page.command("Page.captureScreenshot", format="png",
-                            clip={"x": 0, "y": 0, "width": 1024, "height": 768, "scale": 1})
-        with open(still, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
+        screenshot(page, still)
         differing = differing_pixels(compare_frames, os.path.join(golden, f"frame_{SINGLE_FILE_FRAME:06d}.png"), still)
         assert differing <= MAX_DIFFERING_PIXELS, f"{name}: {differing} px differ from the golden frame"
         open_page(page, url)
@@ -619,6 +758,7 @@ BENCHMARK_REFUSALS = [
     ("frames=-3", "frames=-3 is not a frame count"),
     ("frames=5767", "frames=5767 is more than the show's 5766 frames at 60 fps"),
 ]
+FIREFOX_BENCHMARK_REFUSAL = 3   # the count one past the show: the module's arithmetic, not its parsing
 
 
 def test_benchmark_reports_frame_times(page, base, out):
@@ -638,7 +778,8 @@ def test_benchmark_reports_frame_times(page, base, out):
     assert 0 < report["time_to_first_frame_s"] < now_s, f"first frame at {report['time_to_first_frame_s']} s, now {now_s} s"
     errors = console_errors(page)
     assert not errors, f"console errors: {errors}"
-    for query, line in BENCHMARK_REFUSALS:
+    refusals = table_rows(page, BENCHMARK_REFUSALS, FIREFOX_BENCHMARK_REFUSAL)
+    for query, line in refusals:
         open_page(page, base + "index.html?benchmark&" + query)
         page.wait_for("/^(benchmark |failed)/.test(document.title)", 60, query)
         assert page.evaluate("document.title") == "failed: " + line, f"{query}: title '{page.evaluate('document.title')}'"
@@ -646,7 +787,7 @@ def test_benchmark_reports_frame_times(page, base, out):
         errors = console_errors(page)
         assert errors == ["pellum: " + line], f"{query}: errors {errors}"
     return (f"median {median} ms (before the sheet {report['frame_ms_median_before_sheet']}, sheet "
-            f"{report['frame_ms_median_sheet']}), p95 {p95}, worst {worst}; {len(BENCHMARK_REFUSALS)} counts refused")
+            f"{report['frame_ms_median_sheet']}), p95 {p95}, worst {worst}; {len(refusals)} of {len(BENCHMARK_REFUSALS)} refused counts")
 
 
 def test_firefox_real_audio_output(page, base, out):
@@ -675,10 +816,13 @@ STEPPED_REFUSALS = [
     ("frame=99999&fps=60", "frame 99999 at 60 fps is past the show's end"),
     ("frame=2884&fps=30", "frame 2884 at 30 fps is past the show's end"),
 ]
+# Firefox's row: a link the module reads, loads everything for and only then refuses.
+FIREFOX_STEPPED_REFUSAL = 4
 
 
 def test_stepped_refusals_on_page(page, base, out):
-    for query, line in STEPPED_REFUSALS:
+    refusals = table_rows(page, STEPPED_REFUSALS, FIREFOX_STEPPED_REFUSAL)
+    for query, line in refusals:
         open_page(page, base + "index.html?" + query)
         page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, query)
         title = page.evaluate("document.title")
@@ -690,6 +834,8 @@ def test_stepped_refusals_on_page(page, base, out):
         assert shown == line, f"{query}: the page shows '{shown}'"
         errors = console_errors(page)
         assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    if page.browser != "chromium":
+        return f"{len(refusals)} link refused on the page and in the title"
     # The last frame before the end (96083 ms) is drawn, not refused.
     open_page(page, base + "index.html?frame=5765&fps=60")
     page.wait_for("document.title.startsWith('failed') || document.title.startsWith('done')", 60, "frame 5765")
@@ -701,7 +847,7 @@ def test_stepped_refusals_on_page(page, base, out):
     shown = page.evaluate("(function() { var e = document.getElementById('refusal');"
                           " return e.getBoundingClientRect().height > 0 ? e.textContent : ''; })()")
     assert shown and page.evaluate("document.title") == "failed: " + shown, f"the refused greeting shows '{shown}'"
-    return f"{len(STEPPED_REFUSALS)} links and a stepped greeting refused on the page and in the title"
+    return f"{len(refusals)} links and a stepped greeting refused on the page and in the title"
 
 
 def press_key(page, key, code, key_code):
@@ -767,13 +913,87 @@ def test_player_keys_tap_and_link(page, base, out):
             f"Home moved it; taps paused at {tapped} s and resumed; {steps} steps on, ?loop went back to 0")
 
 
+# Counts the WebGL draws of each frame (each requestAnimationFrame callback) and notes how many
+# of its frame's draws came before the title first said "paused".
+WATCH_PAUSED_TITLE = """(function() {
+    var watch = window.pausedTitleWatch = {draws: 0, drawsBeforeTitle: null};
+    var realFrame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = function(callback) {
+        return realFrame(function(time) { watch.draws = 0; callback(time); });
+    };
+    ['drawArrays', 'drawElements'].forEach(function(name) {
+        var real = WebGLRenderingContext.prototype[name];
+        WebGLRenderingContext.prototype[name] = function() { watch.draws += 1; return real.apply(this, arguments); };
+    });
+    var title = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+    Object.defineProperty(document, 'title', {configurable: true, get: function() { return title.get.call(document); },
+        set: function(text) {
+            if (watch.drawsBeforeTitle === null && text.indexOf('paused') >= 0) watch.drawsBeforeTitle = watch.draws;
+            title.set.call(document, text);
+        }});
+})()"""
+# Milliseconds of the clock the show follows: the music's, or the page's when it plays without.
+HEARD_MS = ("(function() { var a = Module.pellumAudio;"
+            " return a.silent ? performance.now() - a.pageStartMs : (a.context.currentTime - a.startAt) * 1000; })()")
+# How long the music plays on with the picture standing: a pause that held where the music is
+# heard, instead of at the frame on screen, would show a frame that much later.
+HOLD_MS = 500
+
+
+def test_pause_holds_picture(page, base, out, compare_frames):
+    # 30 s in, where the sheet moves with the music and frames differ from each other.
+    open_page(page, base + "index.html?start=30")
+    start_show(page, "window")
+    page.wait_for("window.pellumPage.frameMs.length >= 5"
+                  " && (Module.pellumAudio.clockMoved || Module.pellumAudio.silent)", 20,
+                  "frames of the show, on a clock that moves")
+    page.evaluate(WATCH_PAUSED_TITLE)
+    # The main loop stops between two frames (the test's scripts run between the page's tasks):
+    # the last frame drawn stays on screen while the music plays on.
+    page.evaluate("Module.pauseMainLoop()")
+    shown = os.path.join(out, "pause_shown.png")
+    screenshot(page, shown)
+    shown_ms = page.evaluate("window.pellumPage.framePositionMs[window.pellumPage.frameMs.length - 1]")
+    heard = page.evaluate(HEARD_MS)
+    page.wait_for(f"{HEARD_MS} >= {heard} + {HOLD_MS}", 10, "the music playing on under the held frames")
+    press_key(page, *PLAYER_KEYS["space"])
+    page.evaluate("Module.resumeMainLoop()")
+    paused_seconds(page, "Space")
+    held = os.path.join(out, "pause_held.png")
+    screenshot(page, held)
+    frames = page.evaluate("window.pellumPage.frameMs.length")
+    held_ms = page.evaluate("Module.pellumAudio.lastMs")
+    draws_before_title = page.evaluate("window.pausedTitleWatch.drawsBeforeTitle")
+    since = page.evaluate("performance.now()")
+    page.wait_for(f"performance.now() >= {since} + 1000 && window.pellumPage.frameMs.length >= {frames} + 3", 30,
+                  "a second of held frames")
+    later = os.path.join(out, "pause_later.png")
+    screenshot(page, later)
+    jumped = differing_pixels(compare_frames, shown, held, step=0)
+    moved = differing_pixels(compare_frames, held, later, step=0)
+    assert jumped == 0, \
+        f"pausing changed {jumped} pixels of the frame on screen (held at {held_ms} ms, shown {shown_ms} ms)"
+    assert moved == 0, f"the held picture changed {moved} pixels in a second"
+    # The title changes only once the held frame is drawn, in the same frame after its draws.
+    assert draws_before_title, f"the title said paused after {draws_before_title} draws of its frame"
+    assert held_ms == shown_ms, f"held at {held_ms} ms, but the frame on screen was drawn at {shown_ms} ms"
+    assert page.evaluate("Module.pellumAudio.lastMs") == held_ms, "the position moved while paused"
+    return (f"held at {held_ms} ms, the frame on screen, with the music {HOLD_MS} ms on; the title after "
+            f"{draws_before_title} draws of its frame; 0 pixels changed at the paused title and 0 a second later")
+
+
+BAD_STARTS = ["abc", "97", "-1"]
+FIREFOX_BAD_START = 1   # a number, but past the show's end
+
+
 def test_bad_start_in_link_is_refused(page, base, out):
-    for value in ("abc", "97", "-1"):
+    values = table_rows(page, BAD_STARTS, FIREFOX_BAD_START)
+    for value in values:
         open_page(page, base + "index.html?start=" + value)
         page.wait_for(panel_shown("failed"), 30, f"start={value} refused")
         errors = console_errors(page)
         assert len(errors) == 1 and f"start={value}" in errors[0], f"start={value}: errors {errors}"
-    return "start=abc, 97, -1: each refused with one line"
+    return f"start={', '.join(values)}: each refused with one line"
 
 
 def test_browser_without_webgl_is_told(page, base, out):
@@ -799,7 +1019,8 @@ def test_browser_without_webgl_is_told(page, base, out):
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
-               "test_lost_context_ends_show", "test_player_keys_tap_and_link"}
+               "test_lost_context_ends_show", "test_player_keys_tap_and_link", "test_pause_holds_picture",
+               "test_wake_lock_held_while_show_plays", "test_copy_link_hands_over_greeting"}
 
 
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
@@ -809,37 +1030,65 @@ CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webg
 FIREFOX_ONLY = {"test_firefox_real_audio_output"}
 
 
-def run_tests(browser, page, base, out, tests, only):
+BROWSERS = ("chromium", "firefox")
+
+
+def runs_in(browser, test):
+    return not (browser != "chromium" and test.__name__ in CHROMIUM_ONLY) \
+        and not (browser != "firefox" and test.__name__ in FIREFOX_ONLY)
+
+
+def run_tests(browser, page, base, out, tests):
     passed = failed = 0
     for test, extra in tests:
-        if (only and test.__name__ != only) or (browser != "chromium" and test.__name__ in CHROMIUM_ONLY) \
-                or (browser != "firefox" and test.__name__ in FIREFOX_ONLY):
-            continue
+        started = time.monotonic()
         try:
             note = test(page, base, out, *extra)
             if test.__name__ in QUIET_TESTS:
                 errors = console_errors(page)
                 assert not errors, f"console errors: {errors}"
             passed += 1
-            print(f"PASS {browser} {test.__name__}: {note}", flush=True)
+            print(f"PASS {browser} {test.__name__} ({time.monotonic() - started:.0f} s): {note}", flush=True)
         except Exception as error:  # one failing case must not hide the others
             failed += 1
-            print(f"FAIL {browser} {test.__name__}: {error}", flush=True)
+            print(f"FAIL {browser} {test.__name__} ({time.monotonic() - started:.0f} s): {error}", flush=True)
     return passed, failed
+
+
+def chosen_tests(tests, only, browsers):
+    """Each browser's share of the tests; an error line instead when the choice is one that would
+    run nothing, or less than it names."""
+    if not browsers:
+        return None, "WEB_TEST_BROWSERS names no browser (chromium, firefox or both)"
+    unknown = [b for b in browsers if b not in BROWSERS]
+    if unknown:
+        return None, f"WEB_TEST_BROWSERS: no browser {' '.join(unknown)} (chromium, firefox or both)"
+    names = {test.__name__ for test, _ in tests}
+    unknown = [name for name in only if name not in names]
+    if unknown:
+        return None, f"WEB_TEST_ONLY: no test {' '.join(unknown)} (tests: {' '.join(sorted(names))})"
+    plan = {browser: [(test, extra) for test, extra in tests
+                      if (not only or test.__name__ in only) and runs_in(browser, test)] for browser in browsers}
+    idle = [name for name in only if not any(test.__name__ == name for share in plan.values() for test, _ in share)]
+    if idle:
+        return None, f"WEB_TEST_ONLY: {' '.join(idle)} runs in none of: {' '.join(browsers)}"
+    return plan, None
 
 
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
     example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "greeting.txt")
-    only = os.environ.get("WEB_TEST_ONLY")   # one test by name, when working on it
-    browsers = os.environ.get("WEB_TEST_BROWSERS", "chromium firefox").split()
+    only = os.environ.get("WEB_TEST_ONLY", "").split()   # some tests by name, when working on them
+    browsers = os.environ.get("WEB_TEST_BROWSERS", " ".join(BROWSERS)).split()
     tests = [
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
         (test_greeting_link_round_trip, (golden, os.path.abspath(compare_frames), example)),
         (test_greeting_refused_on_page, ()),
         (test_greeting_markup_stays_text, ()),
+        (test_copy_link_hands_over_greeting, (example,)),
         (test_click_starts_show_and_clock_advances, ()),
+        (test_wake_lock_held_while_show_plays, ()),
         (test_escape_ends_show, ()),
         (test_leaving_full_screen_ends_show, ()),
         (test_natural_end_then_play_again, ()),
@@ -852,29 +1101,37 @@ def main():
         (test_single_file_plays_from_disk, (os.path.join(build, "single", "pellum.html"), golden,
                                             os.path.abspath(compare_frames))),
         (test_player_keys_tap_and_link, ()),
+        (test_pause_holds_picture, (os.path.abspath(compare_frames),)),
         (test_bad_start_in_link_is_refused, ()),
         (test_browser_without_webgl_is_told, ()),
         (test_firefox_real_audio_output, ()),
     ]
+    plan, refusal = chosen_tests(tests, only, browsers)
+    if refusal:
+        print(f"FAIL web: {refusal}", flush=True)
+        print("web: 0 passed, 1 failed")
+        return 1
     os.makedirs(out, exist_ok=True)
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     passed = failed = 0
     try:
-        for browser in browsers:
+        for browser, share in plan.items():
             browser_out = out if browser == "chromium" else os.path.join(out, browser)
             os.makedirs(browser_out, exist_ok=True)
+            started = time.monotonic()
             try:
                 with browser_page(browser) as page:
-                    counts = run_tests(browser, page, base, browser_out, tests, only)
+                    counts = run_tests(browser, page, base, browser_out, share)
                 passed, failed = passed + counts[0], failed + counts[1]
+                print(f"{browser}: {len(share)} tests in {time.monotonic() - started:.0f} s", flush=True)
             except Exception as error:  # a browser that does not start fails its share
                 failed += 1
                 print(f"FAIL {browser}: {error}", flush=True)
     finally:
         server.shutdown()
     print(f"web: {passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return 1 if failed or not passed else 0
 
 
 if __name__ == "__main__":
