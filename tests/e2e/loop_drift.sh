@@ -37,5 +37,11 @@ check_drift() {   # name, first field, last field, limit in KiB
     ((growth <= $4 && growth >= -$4)) || fail "$1 $first KiB at the first frame, $last KiB at the last: more than $4 apart"
     echo "$1: $first KiB at the first frame, $last KiB at the last (limit $4 apart)"
 }
+# Under AddressSanitizer the allocator is the sanitizer's: no heap figure (0), and its
+# quarantine grows the resident set by design. There the leak checker watches memory instead.
+if [[ -n "${ASAN_OPTIONS:-}" && "$(field "$looped" heap_first_kib)" == 0 && "$(field "$looped" heap_last_kib)" == 0 ]]; then
+    echo "no heap figures from this allocator (a sanitizer build): memory is left to its leak checker"
+    exit 0
+fi
 check_drift "heap in use" heap_first_kib heap_last_kib $heap_limit_kib
 check_drift resident rss_first_kib rss_last_kib $resident_limit_kib

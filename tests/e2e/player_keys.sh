@@ -4,27 +4,6 @@
 # and Escape or SIGTERM still end it with exit code 0.
 source "$(dirname "$0")/common.bash"
 
-# wait_title WINDOW PATTERN SECONDS: polls the window's title until it matches the glob PATTERN;
-# prints it.
-wait_title() {
-    local deadline=$((SECONDS + $3)) title=""
-    while ((SECONDS < deadline)); do
-        title=$(xdotool getwindowname "$1" 2>/dev/null || true)
-        # shellcheck disable=SC2053   # PATTERN is a glob on purpose
-        [[ "$title" == $2 ]] && { echo "$title"; return 0; }
-        kill -0 "$pid" 2>/dev/null || fail "exited while waiting for the title '$2'"
-        sleep 0.1
-    done
-    fail "title '$title', expected '$2' within $3 s"
-}
-
-# seconds_of TITLE: the paused position of "Pellum — paused m:ss / 1:36", in whole seconds.
-seconds_of() {
-    local clock=${1#*paused }
-    clock=${clock%% /*}
-    echo $((10#${clock%%:*} * 60 + 10#${clock#*:}))
-}
-
 # The key, again every five seconds until the title answers (a key sent while the window is
 # still being set up can be lost; a slow frame loop answers late, and Space sent twice would
 # pause and resume).
@@ -42,11 +21,11 @@ press_until() {   # window key pattern seconds
     fail "after $2: title '$title', expected '$3'"
 }
 
-paused="Pellum — paused [0-9]:[0-5][0-9] / 1:36"
+paused=$paused_title
 start_pellum --windowed --start 40
 window=$(wait_window "P e l l u m" 30 --pid)
 title=$(press_until "$window" space "$paused" 30)
-held=$(seconds_of "$title")
+held=$(paused_seconds "$title")
 ((held >= 40 && held < 70)) || fail "paused at $held s after starting at 40 s"
 # Taken at once: the title changes only after the held frame is on screen.
 import -window "$window" "$workdir/held-1.png"
@@ -81,7 +60,7 @@ window=$(wait_window "P e l l u m" 30 --pid)
 deadline=$((SECONDS + 60))
 while true; do
     title=$(press_until "$window" space "$paused" 30)
-    (($(seconds_of "$title") < 90)) && break
+    (($(paused_seconds "$title") < 90)) && break
     ((SECONDS < deadline)) || fail "--loop: still at '$title' after 60 s"
     press_until "$window" space "P e l l u m" 30 >/dev/null
     sleep 1

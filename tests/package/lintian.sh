@@ -22,6 +22,21 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vx '\./' | sort | tr '\n' ' ' >"
 [[ "$(cat "$workdir/control")" == "./control ./md5sums " ]] ||
     fail "the control part holds more than control and md5sums: $(cat "$workdir/control")"
 
+# The shipped program is stripped and keeps its build id; `make package` keeps the symbols in
+# pellum.debug (objcopy --only-keep-debug of the build's program), which gdb finds by that id.
+build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: *//p'; }
+dpkg-deb --fsys-tarfile "$deb" | tar -x -O ./usr/bin/pellum >"$workdir/shipped"
+shipped_id=$(build_id "$workdir/shipped")
+[[ -n "$shipped_id" ]] || fail "the shipped program has no build id"
+sections=$(readelf -S "$workdir/shipped")
+! grep -qE '\.(symtab|debug_info)' <<<"$sections" || fail "the shipped program is not stripped"
+objcopy --only-keep-debug "$pellum" "$workdir/pellum.debug"
+[[ "$(build_id "$workdir/pellum.debug")" == "$shipped_id" ]] ||
+    fail "pellum.debug's build id $(build_id "$workdir/pellum.debug") is not the shipped program's $shipped_id"
+sections=$(readelf -S "$workdir/pellum.debug")
+grep -q '\.debug_info' <<<"$sections" || fail "pellum.debug holds no debug information"
+echo "shipped stripped with build id $shipped_id; pellum.debug carries the same id and the symbols"
+
 # lintian leaves scratch files in TMPDIR; here they go with the test's own.
 TMPDIR=$workdir lintian --fail-on error,warning --tag-display-limit 0 --info --display-info "$deb" >"$workdir/lintian" 2>&1 ||
     fail "lintian: $(cat "$workdir/lintian")"

@@ -16,6 +16,7 @@ Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
 a name or browser that matches nothing fails the run). Stills go to OUT_DIR; scratch files go
 under TMPDIR and are removed."""
 import base64
+import concurrent.futures
 import contextlib
 import functools
 import http.server
@@ -1114,22 +1115,28 @@ def main():
     os.makedirs(out, exist_ok=True)
     server = serve(build)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
-    passed = failed = 0
+    def run_browser(browser, share):
+        browser_out = out if browser == "chromium" else os.path.join(out, browser)
+        os.makedirs(browser_out, exist_ok=True)
+        started = time.monotonic()
+        try:
+            with browser_page(browser) as page:
+                counts = run_tests(browser, page, base, browser_out, share)
+            print(f"{browser}: {len(share)} tests in {time.monotonic() - started:.0f} s", flush=True)
+            return counts
+        except Exception as error:  # a browser that does not start fails its share
+            print(f"FAIL {browser}: {error}", flush=True)
+            return 0, 1
+
+    # The browsers side by side: much of a test is waiting for the page's clock, and each
+    # browser has its own profile, output folder and pages.
     try:
-        for browser, share in plan.items():
-            browser_out = out if browser == "chromium" else os.path.join(out, browser)
-            os.makedirs(browser_out, exist_ok=True)
-            started = time.monotonic()
-            try:
-                with browser_page(browser) as page:
-                    counts = run_tests(browser, page, base, browser_out, share)
-                passed, failed = passed + counts[0], failed + counts[1]
-                print(f"{browser}: {len(share)} tests in {time.monotonic() - started:.0f} s", flush=True)
-            except Exception as error:  # a browser that does not start fails its share
-                failed += 1
-                print(f"FAIL {browser}: {error}", flush=True)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(plan)) as pool:
+            results = list(pool.map(lambda item: run_browser(*item), plan.items()))
     finally:
         server.shutdown()
+    passed = sum(counts[0] for counts in results)
+    failed = sum(counts[1] for counts in results)
     print(f"web: {passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
