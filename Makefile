@@ -24,7 +24,13 @@ PACKAGE_BUILD ?= build-package
 run: build
 	./$(BUILD)/pellum $(ARGS)
 
-test: check check-sanitize web-check check-fuzz
+# The sanitizer build compiles beside the normal build's tests, niced: those leave a core idle
+# while the whole-show capture finishes alone, and the build takes that time instead of its own.
+test: build
+	$(MAKE) --no-print-directory -j 2 --output-sync=target check build-sanitize
+	$(MAKE) --no-print-directory check-sanitize
+	$(MAKE) --no-print-directory web-check
+	$(MAKE) --no-print-directory check-fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -35,7 +41,7 @@ build: deps
 
 build-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELLUM_SANITIZE=ON
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+	nice -n 10 cmake --build $(SAN_BUILD) -j $(JOBS)
 
 check: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
@@ -54,7 +60,8 @@ web: web-deps
 	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS)
 
 # One file: build-web/single/pellum.html, with the wasm, the script and the data inside.
-web-single: web-deps
+# After `make web`: the single file is made from its objects, never beside it.
+web-single: web
 	$(MAKE) -f web/Makefile WEB_BUILD=$(WEB_BUILD) -j $(JOBS) single
 
 web-deps:
