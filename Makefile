@@ -24,13 +24,7 @@ PACKAGE_BUILD ?= build-package
 run: build
 	./$(BUILD)/pellum $(ARGS)
 
-# The sanitizer build compiles beside the normal build's tests, niced: those leave a core idle
-# while the whole-show capture finishes alone, and the build takes that time instead of its own.
-test: build
-	$(MAKE) --no-print-directory -j 2 --output-sync=target check build-sanitize
-	$(MAKE) --no-print-directory check-sanitize
-	$(MAKE) --no-print-directory web-check
-	$(MAKE) --no-print-directory check-fuzz
+test: check check-sanitize web-check check-fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -41,7 +35,7 @@ build: deps
 
 build-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELLUM_SANITIZE=ON
-	nice -n 10 cmake --build $(SAN_BUILD) -j $(JOBS)
+	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 check: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
