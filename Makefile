@@ -8,6 +8,10 @@ WEB_BUILD  ?= build-web
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+# Tests at once: twice the cores. The end-to-end tests wait on real time much of theirs (the
+# show's clock, a sound driver's pace) while the show draws frames nobody looks at; more of them
+# side by side keep the cores busy with fewer such frames (sanitizer stage 178 -> 141 s).
+TEST_JOBS  ?= $(shell echo $$(( $$(nproc) * 2 )))
 # Tests always get a display of their own, whatever DISPLAY says: they switch screen modes, and
 # the golden frames are Mesa's software renderer's, which LIBGL_ALWAYS_SOFTWARE asks for.
 XVFB       := LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
@@ -38,7 +42,7 @@ build-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 check: build
-	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The whole-show capture (label "slow") stays in the normal build: under the sanitizers a
 # 96-second show on a software renderer takes too long to be worth repeating. So does the
@@ -47,7 +51,7 @@ check: build
 # leak check at exit (google/sanitizers issue 1322); not intercepted, such a block is plain heap.
 check-sanitize: build-sanitize
 	cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -LE 'slow|package'
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest --output-on-failure -j $(TEST_JOBS) -LE 'slow|package'
 
 # The web build has its own Makefile (em++ has no use for the desktop's CMake libraries).
 web: web-deps
