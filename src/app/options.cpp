@@ -82,7 +82,7 @@ struct OptionUse {
 const OptionUse optionUses[] = {
     {"--windowed", RunMode::Show, false, false},    {"--fullscreen", RunMode::Show, false, false},
     {"--fps", RunMode::Capture, false, false},      {"--stills", RunMode::Capture, false, false},
-    {"--json", RunMode::Benchmark, true, false},   {"--frames", RunMode::Capture, true, false},
+    {"--json", RunMode::Benchmark, true, false},    {"--frames", RunMode::Capture, true, false},
     {"--no-sound", RunMode::Show, false, false},    {"--stills-only", RunMode::Capture, false, false},
     {"--passes", RunMode::Benchmark, false, false}, {"--size", RunMode::Capture, true, false},
     {"--start", RunMode::Show, false, true},        {"--loop", RunMode::Show, false, true},

@@ -151,6 +151,25 @@ paused_seconds() {
     echo $((10#${clock%%:*} * 60 + 10#${clock#*:}))
 }
 
+# start_losing_device ARGS...: starts the program with SDL's disk driver standing for the sound
+# device and a file-size limit of 400 KiB (about two seconds of 16-bit stereo at 44100 Hz) past
+# which its writes fail (SIGXFSZ ignored: EFBIG instead), so SDL reports the device removed.
+start_losing_device() {
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
+    ( ulimit -f 400; trap '' XFSZ; exec "$pellum" "$@" ) >"$workdir/stdout" 2>"$workdir/stderr" &
+    pid=$!
+}
+
+# wait_device_lost SECONDS: until the program has said the device is lost, still running.
+wait_device_lost() {
+    local deadline=$((SECONDS + $1))
+    until grep -q "Sound device lost" "$workdir/stderr"; do
+        ((SECONDS < deadline)) || fail "no word of the lost device after $1 s"
+        kill -0 "$pid" 2>/dev/null || fail "exited after losing the device"
+        sleep 0.2
+    done
+}
+
 # press_escape WINDOW SECONDS: sends Escape to the window, again each second until the program
 # has exited (a key sent while the window is still being set up can be lost), then waits.
 press_escape() {

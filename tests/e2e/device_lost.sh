@@ -1,20 +1,11 @@
 # A sound device lost mid-show: SDL's disk driver stands for the device, and a file-size limit
 # makes its writes fail about two seconds in, so SDL reports the device removed. The show logs
 # one INFO line, goes on in real time (the picture keeps changing), and ends on Escape with 0.
-# (slow_device_lost_end.sh lets such a show run to its end.)
+# (device_lost_end.sh lets such a show run to its end.)
 source "$(dirname "$0")/common.bash"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
-# 400 KiB of 16-bit stereo at 44100 Hz; past it a write fails (SIGXFSZ ignored: EFBIG instead).
-( ulimit -f 400; trap '' XFSZ; exec "$pellum" --windowed ) >"$workdir/stdout" 2>"$workdir/stderr" &
-pid=$!
+start_losing_device --windowed
 window=$(wait_window "P e l l u m" 30 --pid)
-
-deadline=$((SECONDS + 30))
-until grep -q "Sound device lost" "$workdir/stderr"; do
-    ((SECONDS < deadline)) || fail "no word of the lost device after 30 s"
-    kill -0 "$pid" 2>/dev/null || fail "exited after losing the device"
-    sleep 0.2
-done
+wait_device_lost 30
 
 # The picture keeps changing: stills are taken until one differs from the first in more than
 # 1000 pixels, which a standing show never reaches, however slowly the machine draws.

@@ -4,17 +4,9 @@
 # (SIGSTOP) for the rest of the show: the clock of a lost device is real time, which goes on
 # while the program is stopped, so on SIGCONT the first frame is past 96.1 s and the show ends.
 source "$(dirname "$0")/common.bash"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/heard.raw
-( ulimit -f 400; trap '' XFSZ; exec "$pellum" --windowed --start 80 ) >"$workdir/stdout" 2>"$workdir/stderr" &
-pid=$!
+start_losing_device --windowed --start 80
 wait_window "P e l l u m" 30 --pid >/dev/null
-
-deadline=$((SECONDS + 30))
-until grep -q "Sound device lost" "$workdir/stderr"; do
-    ((SECONDS < deadline)) || fail "no word of the lost device after 30 s"
-    kill -0 "$pid" 2>/dev/null || fail "exited after losing the device"
-    sleep 0.2
-done
+wait_device_lost 30
 lost_at=$(sed -n 's/^INFO Sound device lost at \([0-9]*\)\.[0-9]* s.*/\1/p' "$workdir/stderr")
 [[ -n "$lost_at" ]] || fail "unexpected line: $(cat "$workdir/stderr")"
 ((lost_at >= 80 && lost_at < 96)) || fail "device lost at $lost_at s of a show started at 80 s"
