@@ -33,22 +33,29 @@ void finishMusicSpan(const FrameRate& rate, int64_t frames, int64_t endMs, std::
     pcm->resize(static_cast<size_t>(samples) * 2);
 }
 
+// The figures at the first frame and when the clock first passes 15 s and 90 s; the last frame's
+// are taken once the run ends (recordLastMemory). Each reading first has the allocator walk its
+// arenas to give back free pages, so it is done at those points only.
 void recordMemory(int64_t positionMs, MemoryFigures& memory)
 {
-    memory.residentLast = Process::residentKiB();
+    const auto read = [](long& resident, long& heap) {
+        resident = Process::residentHeldKiB();
+        heap = Process::heapInUseKiB();
+    };
+    if (memory.residentFirst == 0)
+        read(memory.residentFirst, memory.heapFirst);
+    if (memory.residentAt15 == 0 && positionMs >= 15000)
+        read(memory.residentAt15, memory.heapAt15);
+    if (memory.residentAt90 == 0 && positionMs >= 90000)
+        read(memory.residentAt90, memory.heapAt90);
+}
+
+void recordLastMemory(MemoryFigures& memory)
+{
+    if (memory.residentFirst == 0)
+        return;
+    memory.residentLast = Process::residentHeldKiB();
     memory.heapLast = Process::heapInUseKiB();
-    if (memory.residentFirst == 0) {
-        memory.residentFirst = memory.residentLast;
-        memory.heapFirst = memory.heapLast;
-    }
-    if (memory.residentAt15 == 0 && positionMs >= 15000) {
-        memory.residentAt15 = memory.residentLast;
-        memory.heapAt15 = memory.heapLast;
-    }
-    if (memory.residentAt90 == 0 && positionMs >= 90000) {
-        memory.residentAt90 = memory.residentLast;
-        memory.heapAt90 = memory.heapLast;
-    }
 }
 
 }
@@ -139,6 +146,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         if (!goOn)
             break;
     }
+    recordLastMemory(run.memory);
     finishMusicSpan(rate, run.frames, positionOf(run.frames), pcm);
     MusicStream::stop();
     setFrameLayout(FrameLayout());

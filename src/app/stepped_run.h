@@ -30,7 +30,8 @@ struct SteppedFrame {
 
 // Memory in KiB (0 where not reached): when the show's clock first reaches 15 s and 90 s, and at
 // the first and the last frame. A run that keeps growing shows it as the difference, in the heap
-// in use before the pages resident.
+// in use before the pages resident; the resident set is read after the allocator has given back
+// its free pages, which it otherwise keeps after a burst.
 struct MemoryFigures {
     long residentAt15 = 0, residentAt90 = 0;
     long heapAt15 = 0, heapAt90 = 0;

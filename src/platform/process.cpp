@@ -169,6 +169,12 @@ long residentKiB()
     return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+long residentHeldKiB()
+{
+    malloc_trim(0);   // every arena's free pages, not only the top of the main one
+    return residentKiB();
+}
+
 long heapInUseKiB()
 {
     const struct mallinfo2 info = mallinfo2();   // sums every arena, the GL's threads' too

@@ -45,6 +45,9 @@ double secondsSinceStart();
 long peakResidentKiB();
 // Resident set now, in KiB; 0 when the system does not say.
 long residentKiB();
+// Resident set in KiB after the allocator has given back the free pages it keeps for reuse, so
+// that two readings compare what is held, not how a burst of allocations happened to fall.
+long residentHeldKiB();
 // Bytes the allocator has handed out and not had back, in KiB: what a leak or a growing cache
 // shows as, without the pages the allocator keeps for reuse.
 long heapInUseKiB();

@@ -57,6 +57,15 @@ wait_exit() {
     pid=
 }
 
+# exited_before WHAT: fails for a program that ended too soon, with its exit code where this
+# shell started it (in a command substitution it is the outer shell's child).
+exited_before() {
+    local code=0
+    [[ $BASHPID == "$$" ]] || fail "exited before $1"
+    wait "$pid" 2>/dev/null || code=$?
+    fail "exited with code $code before $1"
+}
+
 # wait_window NAME SECONDS [--pid]: prints the id of the first visible window whose name
 # matches; with --pid only the program's own windows count (GL tests open windows of the same name).
 wait_window() {
@@ -65,7 +74,7 @@ wait_window() {
     while ((SECONDS < deadline)); do
         id=$(xdotool search --onlyvisible "${filter[@]}" --name "$1" 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || fail "exited before window '$1' appeared"
+        kill -0 "$pid" 2>/dev/null || exited_before "window '$1' appeared"
         sleep 0.1
     done
     fail "no window '$1' after $2 s"
@@ -88,7 +97,7 @@ wait_drawn() {
             bright=$(brightest "$workdir/shot.png" "${3:-}")
             ((bright > 40)) && return 0
         fi
-        kill -0 "$pid" 2>/dev/null || fail "exited before drawing a picture"
+        kill -0 "$pid" 2>/dev/null || exited_before "drawing a picture"
         sleep 0.1
     done
     fail "no picture drawn${3:+ in $3} after $2 s (brightest $bright of 255)"

@@ -6,9 +6,10 @@
 #
 # No growth: the heap in use when the show's clock passes 90 s is within 512 KiB of what it is
 # at 15 s, and the resident set within 4 MiB. The heap is what a leak or a growing cache of ours
-# or the GL's shows in (measured: 55 KiB apart). The resident set also holds pages the allocator
-# keeps after a burst and the GL's compiled shaders: it has stepped up by about 1 MiB once, late
-# in a run, with the heap flat; the looser bound catches only a gross leak outside the heap.
+# or the GL's shows in (measured: 55 KiB apart). The resident set is read after the allocator
+# has given back the free pages it keeps after a burst (which once made it 7 MiB apart with the
+# heap flat); it still holds the GL's compiled shaders, so the looser bound catches only a gross
+# leak outside the heap.
 source "$(dirname "$0")/common.bash"
 golden=$golden_folder
 stills=299,300,5765

@@ -19,7 +19,7 @@ wait_heard() {
     local deadline=$((SECONDS + 60))
     until (($(stat -c %s "$workdir/heard.raw") > $1 * 176400)); do
         ((SECONDS < deadline)) || fail "the device played less than $1 s in 60 s"
-        kill -0 "$pid" 2>/dev/null || fail "exited before $1 s of sound"
+        kill -0 "$pid" 2>/dev/null || exited_before "$1 s of sound"
         sleep 0.1
     done
 }
