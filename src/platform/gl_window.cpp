@@ -1,7 +1,8 @@
-// GLWindow: the SDL2 window, its compatibility-profile GL context and the extra contexts that
-// share objects with it; the full-screen switch with its fallback, the desktop full-screen
-// toggle, GLEW, the one-event pump.
+// GLWindow's window: the SDL2 window and its compatibility-profile GL context, the full-screen
+// switch with its fallback, the desktop full-screen toggle, GLEW, presentation and the title.
+// Its events are in gl_window_events.cpp.
 #include "platform/gl_window.h"
+#include "platform/gl_window_internal.h"
 
 #include "platform/log.h"
 
@@ -27,24 +28,10 @@ struct {
     int bitsPerPixel = 0;
     bool fullScreen = false;        // what the caller asked for, not whether it worked
     bool fullScreenActive = false;  // the display really switched
-    bool quit = false;
     bool videoStarted = false;
-    int sharedContexts = 0;         // made by createSharedContext and not yet deleted
     int windowedWidth = 0;          // the window's size before desktop full screen
     int windowedHeight = 0;
-    GLWindow::PlayerKey playerKey = GLWindow::PlayerKey::None;   // pressed, not yet taken
 } state;
-
-GLWindow::PlayerKey playerKeyOf(const SDL_KeyboardEvent& key)
-{
-    switch (key.keysym.sym) {
-    case SDLK_SPACE: return GLWindow::PlayerKey::Pause;
-    case SDLK_LEFT: return GLWindow::PlayerKey::Back;
-    case SDLK_RIGHT: return GLWindow::PlayerKey::Forward;
-    case SDLK_HOME: return GLWindow::PlayerKey::Home;
-    default: return GLWindow::PlayerKey::None;
-    }
-}
 
 bool startVideo()
 {
@@ -173,31 +160,6 @@ void windowedSize(int* width, int* height)
         GLWindow::fitWithin(state.width, state.height, usable.w, usable.h, width, height);
 }
 
-// Desktop full screen keeps the display's mode: the window takes the whole screen instead.
-void toggleDesktopFullScreen()
-{
-    if (!state.window || state.fullScreenActive)
-        return;
-    const bool on = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!on)
-        SDL_GetWindowSize(state.window, &state.windowedWidth, &state.windowedHeight);
-    if (SDL_SetWindowFullscreen(state.window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        Log::info("Unable to toggle fullscreen: %s", SDL_GetError());
-        return;
-    }
-    // Without a window manager nothing gives the window its size back.
-    if (on && state.windowedWidth > 0)
-        SDL_SetWindowSize(state.window, state.windowedWidth, state.windowedHeight);
-}
-
-bool isFullScreenKey(const SDL_KeyboardEvent& key)
-{
-    if (key.repeat)
-        return false;
-    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
-    return altEnter || key.keysym.sym == SDLK_F11;
-}
-
 // The entry points the program calls must be there even when GLEW could not reach GLX.
 bool entryPointsLoaded()
 {
@@ -205,12 +167,6 @@ bool entryPointsLoaded()
            glDeleteBuffersARB && glGenFramebuffers && glGenerateMipmap;
 }
 
-void postQuit()
-{
-    SDL_Event quitEvent{};
-    quitEvent.type = SDL_QUIT;
-    SDL_PushEvent(&quitEvent);
-}
 
 }
 
@@ -218,13 +174,10 @@ namespace GLWindow {
 
 void registerClass()
 {
-    const bool quit = state.quit;
     const bool videoStarted = state.videoStarted;
-    const int sharedContexts = state.sharedContexts;   // they outlive the window
     state = {};
-    state.quit = quit;
     state.videoStarted = videoStarted;
-    state.sharedContexts = sharedContexts;
+    GLWindowInternal::forgetPlayerKey();
     startVideo();
 }
 
@@ -291,7 +244,7 @@ bool create(int width, int height, bool fullScreen, std::string* why)
     // loop draws frames nobody sees, spending power, and the picture tears.
     setVsync(true);
 
-    state.quit = false;
+    GLWindowInternal::clearQuit();
     SDL_ShowWindow(state.window);
     return true;
 }
@@ -314,28 +267,6 @@ void destroy()
     }
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
-}
-
-bool isRunning()
-{
-    return !state.quit;
-}
-
-void pumpMessage()
-{
-    if (!state.videoStarted)
-        return;
-    // SDL_PollEvent would now and then return nothing with events waiting (its poll
-    // sentinel); taking from the queue directly handles exactly one per call.
-    SDL_PumpEvents();
-    SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
-        return;
-    if (event.type == SDL_QUIT) {
-        state.quit = true;
-        return;
-    }
-    windowProc(event);
 }
 
 void swapBuffers()
@@ -390,39 +321,6 @@ void chooseOffscreenWithoutDisplay()
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-void windowProc(const SDL_Event& event)
-{
-    const bool closed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
-    const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
-    if (closed || escape)
-        postQuit();
-    else if (event.type == SDL_KEYDOWN && isFullScreenKey(event.key))
-        toggleDesktopFullScreen();
-    else if (event.type == SDL_KEYDOWN && playerKeyOf(event.key) != PlayerKey::None)
-        state.playerKey = playerKeyOf(event.key);
-}
-
-PlayerKey takePlayerKey()
-{
-    const PlayerKey key = state.playerKey;
-    state.playerKey = PlayerKey::None;
-    return key;
-}
-
-void waitMessage(int timeoutMs)
-{
-    if (!state.videoStarted)
-        return;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) != 1)
-        return;
-    if (event.type == SDL_QUIT) {
-        state.quit = true;
-        return;
-    }
-    windowProc(event);
-}
-
 void setTitle(const std::string& title)
 {
     if (!state.window)
@@ -437,55 +335,26 @@ void setTitle(const std::string& title)
         std::setlocale(LC_CTYPE, saved.c_str());
 }
 
-ContextHandle windowContext()
-{
-    return state.context;
 }
 
-ContextHandle currentContext()
+// Desktop full screen keeps the display's mode: the window takes the whole screen instead.
+void GLWindowInternal::toggleDesktopFullScreen()
 {
-    if (!state.videoStarted)
-        return nullptr;
-    return SDL_GL_GetCurrentContext();
-}
-
-ContextHandle createSharedContext()
-{
-    if (!state.window)
-        return nullptr;
-    SDL_Window* const currentWindow = SDL_GL_GetCurrentWindow();
-    const SDL_GLContext current = SDL_GL_GetCurrentContext();
-    if (!current)
-        return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    const SDL_GLContext context = SDL_GL_CreateContext(state.window);
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    // SDL makes the new context current; the caller's stays current instead.
-    SDL_GL_MakeCurrent(currentWindow, current);
-    if (context)
-        ++state.sharedContexts;
-    return context;
-}
-
-bool makeContextCurrent(ContextHandle context)
-{
-    if (!state.window)
-        return false;
-    return SDL_GL_MakeCurrent(state.window, static_cast<SDL_GLContext>(context)) == 0;
-}
-
-void deleteContext(ContextHandle context)
-{
-    if (!context || !state.videoStarted)
+    if (!state.window || state.fullScreenActive)
         return;
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-    if (context != state.context && state.sharedContexts > 0)
-        --state.sharedContexts;
+    const bool on = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!on)
+        SDL_GetWindowSize(state.window, &state.windowedWidth, &state.windowedHeight);
+    if (SDL_SetWindowFullscreen(state.window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::info("Unable to toggle fullscreen: %s", SDL_GetError());
+        return;
+    }
+    // Without a window manager nothing gives the window its size back.
+    if (on && state.windowedWidth > 0)
+        SDL_SetWindowSize(state.window, state.windowedWidth, state.windowedHeight);
 }
 
-int sharedContextCount()
+bool GLWindowInternal::videoStarted()
 {
-    return state.sharedContexts;
-}
-
+    return state.videoStarted;
 }

@@ -1,7 +1,6 @@
 // GLWindow: the program's one window and its OpenGL context (SDL2 underneath): a resizable
 // window, the optional full-screen mode switch, full screen at the desktop's own size on
-// Alt+Enter and F11, GLEW, the event pump with its quit flag, presentation and teardown. Also hands out extra GL contexts that share objects with the
-// window's, for off-screen targets.
+// Alt+Enter and F11, GLEW, the event pump with its quit flag, presentation and teardown.
 #pragma once
 
 #include <string>
@@ -47,17 +46,5 @@ PlayerKey takePlayerKey();
 void waitMessage(int timeoutMs);
 // The window's title; the show's own ("P e l l u m") with an empty text.
 void setTitle(const std::string& title);
-
-// Extra contexts, drawn on the window's surface. Null handle means none.
-using ContextHandle = void*;
-// The window's own context; null when there is no window.
-ContextHandle windowContext();
-ContextHandle currentContext();
-// A new context sharing objects with the one current now; null on failure (current unchanged).
-ContextHandle createSharedContext();
-bool makeContextCurrent(ContextHandle context);
-void deleteContext(ContextHandle context);
-// Contexts made by createSharedContext and not yet deleted.
-int sharedContextCount();
 
 }

@@ -11,6 +11,7 @@
 #include "platform/gl_window.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace GLTestWindow {
@@ -20,12 +21,11 @@ constexpr int height = 768;
 
 inline bool ensure()
 {
-    if (!GLWindow::windowContext()) {
-        GLWindow::registerClass();
-        if (!GLWindow::create(width, height, false))
-            return false;
-    }
-    return GLWindow::makeContextCurrent(GLWindow::windowContext());
+    // The window's context is current from create until destroy.
+    if (SDL_GL_GetCurrentContext() != nullptr)
+        return true;
+    GLWindow::registerClass();
+    return GLWindow::create(width, height, false);
 }
 
 // The whole window as the viewport, one unit per pixel with y upward, identity model-view.
@@ -51,7 +51,7 @@ protected:
     // Whatever a test did, it must leave no GL error behind in the window's context.
     void TearDown() override
     {
-        if (GLWindow::windowContext() && GLWindow::makeContextCurrent(GLWindow::windowContext())) {
+        if (SDL_GL_GetCurrentContext() != nullptr) {
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
     }

@@ -170,8 +170,7 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     testing::internal::CaptureStderr();
     ASSERT_TRUE(GLWindow::create(1024, 768, false));
     EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()), "");
-    ASSERT_NE(GLWindow::windowContext(), nullptr);
-    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
     int width, height;
     drawableSize(width, height);
     EXPECT_EQ(width, 1024);
@@ -192,8 +191,7 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     EXPECT_TRUE(GLWindow::isRunning());
 
     GLWindow::destroy();
-    EXPECT_EQ(GLWindow::windowContext(), nullptr);
-    EXPECT_EQ(GLWindow::currentContext(), nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
     GLWindow::destroy();
     GLWindow::swapBuffers();
 }
@@ -281,8 +279,7 @@ TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
     const Uint32 firstId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     ASSERT_TRUE(GLWindow::create(1024, 768, false));
     EXPECT_EQ(SDL_GetWindowFromID(firstId), nullptr) << "the first window was left open";
-    EXPECT_NE(GLWindow::windowContext(), nullptr);
-    EXPECT_EQ(GLWindow::currentContext(), GLWindow::windowContext());
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
 }
 
 // Escape only posts the quit event; the loop sees quit when that event itself is pumped,
