@@ -1,216 +1,38 @@
-// SoundLayer: three threads meet here. The caller's thread opens, plays and queries; the
-// decoder thread keeps each playing channel's ring topped up, in chunks, under `mutex`; SDL's
-// audio thread runs mixCallback, which takes no lock of ours and touches only the channels'
-// rings and atomics (audio/sound_channel.h).
+// SoundLayer: the caller's side of the small sound library under MusicStream: starting and
+// closing it, the streams and channels, and what tests hold or replace. The device is opened in
+// sound_device.cpp; the layer's own threads are in sound_mixer.cpp and sound_decoder_thread.cpp;
+// what they share is in sound_layer_state.h.
 #include "audio/sound_layer.h"
 
-#include "audio/sound_channel.h"
-#include "audio/stream_decoder.h"
+#include "audio/sound_layer_state.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <mutex>
+#include <string>
 #include <system_error>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-struct SoundStream {
-    StreamDecoder decoder;
-    int channel = -1;          // caller's thread only
-    int64_t startFrame = 0;    // where the current play began in the stream; caller's thread
-};
 
 namespace {
 
-// About 0.74 s at 44.1 kHz: how far the decoder may be starved before the music breaks up.
-constexpr uint32_t ringFrames = 32768;
-// The decoder refills a ring once this much is free, so it wakes about ten times a second.
-constexpr uint32_t chunkFrames = 4096;
-// Decoded by playStream itself, so the first callback already has music.
-constexpr uint32_t prefillFrames = 8192;
-constexpr auto decoderPoll = std::chrono::milliseconds(10);
-
-struct LayerState {
-    // A program that never closed the layer must still not leave a joinable thread behind.
-    ~LayerState() { SoundLayer::close(); }
-
-    bool started = false;
-    bool offline = false;           // no device: renderOffline mixes
-    bool silent = false;            // no device: nothing heard, the clock follows real time
-    bool callbacksHeld = false;     // holdCallbacks(true) holds the device lock
-    bool audioSubsystem = false;    // SDL's audio subsystem was started by init
-    SDL_AudioDeviceID device = 0;
-    bool devicePaused = true;
-    DeviceTiming timing;
-    SoundChannel channels[SoundLayer::channelCount];
-    std::vector<std::unique_ptr<SoundStream>> streams;
-    std::vector<float> mixBuffer;   // callback only
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool running = false;
-    std::thread decoder;
-
-    std::atomic<uint64_t> callbacks{0};
-    std::atomic<uint64_t> framesMixed{0};
-    std::atomic<uint64_t> underruns{0};
-    std::atomic<uint32_t> lowestFill{0};
-};
-
-LayerState state;
 // Read by the callback as well; tests replace it to make silences of an exact length.
 std::atomic<SoundLayer::ClockNs> layerClock{steadyNowNs};
+
+}
+
+namespace SoundLayerInternal {
+
+LayerState state;
 
 int64_t nowNs()
 {
     return layerClock.load(std::memory_order_relaxed)();
 }
 
-// Sends standard error to /dev/null while it lives (start-up only: no other thread of ours
-// writes there then).
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-        std::fflush(stderr);
-        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        saved = sink >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
-        if (saved >= 0)
-            ::dup2(sink, STDERR_FILENO);
-        if (sink >= 0)
-            ::close(sink);
-    }
-    ~QuietStderr()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved = -1;
-};
-
-// Frames still unheard when a callback returns. SDL does not report device latency, so this
-// is an estimate: the buffer just mixed, plus what the backend keeps queued ahead of it.
-// dummy and disk "play" each buffer by sleeping for its length, so nothing more; pulseaudio
-// keeps about one more buffer in flight, ALSA (its two-period hardware ring) about two.
-int estimateLatencyFrames(const char* driver, int bufferFrames)
-{
-    int buffersInFlight = 1;
-    if (driver != nullptr) {
-        if (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0)
-            buffersInFlight = 0;
-        else if (std::strcmp(driver, "alsa") == 0)
-            buffersInFlight = 2;
-    }
-    return bufferFrames * (1 + buffersInFlight);
 }
 
-void mixPiece(int16_t* out, uint32_t frames, int64_t timeNs)
-{
-    float* mix = state.mixBuffer.data();
-    std::fill(mix, mix + 2 * frames, 0.0f);
-    // Counted before any channel's clock moves, so no channel is ever ahead of this count.
-    state.framesMixed.fetch_add(frames, std::memory_order_relaxed);
-    bool underrun = false;
-    for (SoundChannel& channel : state.channels) {
-        if (!channel.active.load(std::memory_order_acquire))
-            continue;
-        const MixResult result = mixChannel(channel, mix, frames, timeNs);
-        if (result.shortRing)
-            underrun = true;
-        if (!result.ended && result.readyFrames < state.lowestFill.load(std::memory_order_relaxed))
-            state.lowestFill.store(result.readyFrames, std::memory_order_relaxed);
-    }
-    for (uint32_t i = 0; i < 2 * frames; ++i) {
-        const long sample = std::lrint(mix[i] * 32768.0f);
-        out[i] = static_cast<int16_t>(std::clamp(sample, -32768L, 32767L));
-    }
-    if (underrun)
-        state.underruns.fetch_add(1, std::memory_order_relaxed);
-}
+namespace {
 
-void mixCallback(void*, Uint8* stream, int length)
-{
-    const int64_t timeNs = nowNs();
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    uint32_t frames = static_cast<uint32_t>(length) / (2 * sizeof(int16_t));
-    const uint32_t pieceLimit = static_cast<uint32_t>(state.mixBuffer.size() / 2);
-    if (pieceLimit == 0) {
-        std::memset(stream, 0, static_cast<size_t>(length));
-        return;
-    }
-    while (frames > 0) {
-        const uint32_t piece = std::min(frames, pieceLimit);
-        mixPiece(out, piece, timeNs);
-        out += 2 * piece;
-        frames -= piece;
-    }
-    state.callbacks.fetch_add(1, std::memory_order_relaxed);
-}
-
-// Under the layer mutex. Returns the frames added.
-uint32_t refill(SoundChannel& channel, uint32_t maxFrames)
-{
-    uint32_t written = 0;
-    while (written < maxFrames && channel.decoding) {
-        uint32_t region = 0;
-        float* target = channel.ring.writeRegion(&region);
-        region = std::min(region, maxFrames - written);
-        if (region == 0)
-            break;
-        const int got = channel.stream->decoder.read(target, static_cast<int>(region));
-        if (got <= 0) {
-            channel.decoding = false;
-            channel.sourceEnded.store(true, std::memory_order_release);
-            break;
-        }
-        channel.ring.commit(static_cast<uint32_t>(got));
-        written += static_cast<uint32_t>(got);
-    }
-    return written;
-}
-
-void decoderLoop()
-{
-    std::unique_lock<std::mutex> lock(state.mutex);
-    while (state.running) {
-        bool anyDecoding = false;
-        bool worked = false;
-        for (SoundChannel& channel : state.channels) {
-            if (channel.stream == nullptr || !channel.decoding)
-                continue;
-            anyDecoding = true;
-            if (channel.ring.freeFrames() >= chunkFrames && refill(channel, chunkFrames) > 0)
-                worked = true;
-        }
-        if (worked) {
-            // Let the caller in between chunks.
-            lock.unlock();
-            std::this_thread::yield();
-            lock.lock();
-        } else if (anyDecoding) {
-            state.wake.wait_for(lock, decoderPoll);
-        } else {
-            state.wake.wait(lock);
-        }
-    }
-}
+using namespace SoundLayerInternal;
 
 bool isKnown(const SoundStream* stream)
 {
@@ -260,17 +82,7 @@ bool start(int mixRate, int bufferFrames, int latencyFrames)
 
 namespace SoundLayer {
 
-int version()
-{
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    return versionNumber(linked.major, linked.minor, linked.patch);
-}
-
-bool versionAccepted(int number)
-{
-    return number >= minimumVersion;
-}
+using namespace SoundLayerInternal;
 
 bool init(int mixRate, int bufferFrames, std::string* why)
 {
@@ -280,35 +92,12 @@ bool init(int mixRate, int bufferFrames, std::string* why)
             *why = "unusable mix rate or buffer size";
         return false;
     }
-    // ALSA and others print their own complaints while SDL tries its drivers; SDL's error
-    // string says the same in one line, so the caller reports that instead.
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (why != nullptr)
-            *why = SDL_GetError();
-        return false;
-    }
-    state.audioSubsystem = true;
-
-    SDL_AudioSpec wanted{};
-    wanted.freq = mixRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(bufferFrames);
-    wanted.callback = mixCallback;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the hardware wants behind the callback.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
-        if (why != nullptr)
-            *why = SDL_GetError();
+    int latencyFrames = 0;
+    if (!openDevice(mixRate, &bufferFrames, &latencyFrames, why)) {
         close();
         return false;
     }
-    state.device = device;
-    state.devicePaused = true;
-    const int latencyFrames = estimateLatencyFrames(SDL_GetCurrentAudioDriver(), obtained.samples);
-    return start(mixRate, obtained.samples, latencyFrames);
+    return start(mixRate, bufferFrames, latencyFrames);
 }
 
 bool initOffline(int mixRate, int bufferFrames)
