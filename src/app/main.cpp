@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "pellum: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "pellum: %s\n", error.c_str());
         return 2;
     }
     switch (options.mode) {

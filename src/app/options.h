@@ -1,5 +1,6 @@
 // Options: the command line. With no argument the show asks "Go fullscreen?" as it always has;
-// the flags answer in advance, or select a capture to a file or a benchmark instead.
+// the flags answer in advance, or select a capture to a file or a benchmark instead. Every
+// option is one row of optionTable(): the parse, the refusals and the usage all read it.
 #pragma once
 
 #include "app/demo.h"
@@ -34,8 +35,34 @@ struct Options {
 constexpr int minFrameWidth = 320, minFrameHeight = 240;
 constexpr int maxFrameWidth = 7680, maxFrameHeight = 4320;
 
+// A set of modes, one bit each.
+constexpr unsigned modeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }
+constexpr unsigned runModes = modeBit(RunMode::Show) | modeBit(RunMode::Capture) | modeBit(RunMode::Benchmark);
+constexpr unsigned allModes = runModes | modeBit(RunMode::Help) | modeBit(RunMode::Version);
+
+// How an option's bracket joins the one before it in the usage's synopsis.
+enum class Join { Alone, OrLast, InLast };   // [a] [b], [a | b], [a [b]]
+
+struct OptionRow {
+    const char* name;       // "--size"
+    const char* alias;      // another spelling ("-h"), or nullptr; not in the usage
+    const char* value;      // the value's name in the usage ("WxH"); nullptr: the option takes none
+    const char* needs;      // a missing value: "'--size' needs <needs>"
+    const char* noun;       // a bad value: "bad <noun> '<value>'<hint>"; nullptr: refused as a
+    const char* hint;       //   missing one (an empty file or folder name)
+    // Stores the value (nullptr for a flag); false for a bad one, which may replace `hint`.
+    bool (*take)(const char* value, Options* options, std::string* hint);
+    bool selects;           // a mode of its own: `modes` is that one mode
+    unsigned modes;         // the modes it applies to; anywhere else it is refused
+    Join join;
+    std::string help;       // its lines in the usage, '\n' between them
+};
+
+// Every option, in the order of the usage.
+const std::vector<OptionRow>& optionTable();
+
 // False with a one-line reason in `error` when the arguments cannot be used.
 bool parseOptions(int argc, const char* const* argv, Options* options, std::string* error);
 
-// The usage text, one line per option.
+// The usage text: a synopsis for each way to run, then one entry per option.
 const char* usageText();

@@ -1,6 +1,6 @@
 # The command line: help and version, and every unusable argument refused with one reason
-# line, the usage and exit code 2, or an impossible capture refused with exit code 1, before
-# any window opens or any frame is drawn.
+# line alone (the usage is for --help) and exit code 2, or an impossible capture refused with
+# exit code 1, before any window opens or any frame is drawn.
 source "$(dirname "$0")/common.bash"
 
 "$pellum" --help >"$workdir/help" || fail "--help failed"
@@ -19,6 +19,9 @@ expect() {   # code, pattern, arguments...
     set -e
     [[ $status -eq $code ]] || fail "$*: exit code $status, expected $code"
     our_lines | head -n 1 | grep -q -- "$pattern" || fail "$*: first line of our own '$(our_lines | head -n 1)'"
+    if ((code == 2)); then
+        [[ $(wc -l <"$workdir/stderr") -eq 1 && ! -s "$workdir/stdout" ]] || fail "$*: more than the one line"
+    fi
     echo "$*: $code, $(our_lines | head -n 1)"
 }
 # DISPLAY is emptied above: a run that opened a window would fail differently.

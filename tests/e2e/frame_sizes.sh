@@ -54,7 +54,7 @@ psnr=$(compare -metric PSNR "$workdir/still/frame_000299.png" "$workdir/video_29
 awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 30) }' || fail "the video's last frame: $psnr dB against the still"
 echo "video at 1920x1080: 300 frames, the last at $psnr dB against the still"
 
-# Refused before anything is drawn: one line and the usage, exit 2.
+# Refused before anything is drawn: one line alone, exit 2.
 for size in 1921x1080 1920x1079 318x240 7682x4320 7680x4322 1920 x 1920x1080x2 abc; do
     set +e
     "$pellum" --capture "$workdir/refused" --size "$size" 2>"$workdir/stderr"
@@ -62,6 +62,7 @@ for size in 1921x1080 1920x1079 318x240 7682x4320 7680x4322 1920 x 1920x1080x2 a
     set -e
     ((status == 2)) || fail "--size $size: exit code $status"
     [[ $(our_lines | head -n 1) == "pellum: bad size '$size' ("* ]] || fail "--size $size: $(our_lines | head -n 1)"
+    [[ $(wc -l <"$workdir/stderr") -eq 1 ]] || fail "--size $size: more than the one line"
 done
 [[ ! -e "$workdir/refused" ]] || fail "a refused size still made the output folder"
 echo "frame sizes: 2048x1536 and 1920x1080 match the golden frames; bad sizes refused"

@@ -1,8 +1,14 @@
 // The command line: what each combination selects, and what is refused.
 #include "app/options.h"
 
+#include "source_data.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,40 @@ bool parse(std::vector<const char*> arguments, Options* options, std::string* er
 {
     arguments.insert(arguments.begin(), "pellum");
     return parseOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+std::string spelled(const OptionRow& row)
+{
+    return row.value ? std::string(row.name) + " " + row.value : row.name;
+}
+
+// A name as roff writes it: every dash as \-.
+std::string roff(const std::string& name)
+{
+    std::string out;
+    for (const char c : name)
+        out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+}
+
+// The options named in the tags of the manual page's items (the line after each .TP), with
+// roff's \- as a plain dash.
+std::set<std::string> manualPageItems(const std::string& page)
+{
+    std::set<std::string> options;
+    std::istringstream lines(page);
+    std::string line;
+    bool tag = false;
+    const std::regex option(R"((^|[ "])(--?[a-z][a-z0-9-]*))");
+    while (std::getline(lines, line)) {
+        if (tag) {
+            line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+            for (std::sregex_iterator m(line.begin(), line.end(), option), end; m != end; ++m)
+                options.insert((*m)[2]);
+        }
+        tag = line == ".TP";
+    }
+    return options;
 }
 
 }
@@ -256,4 +296,51 @@ TEST(Options, RefusedArgumentsSayWhy)
         EXPECT_FALSE(parse(c.arguments, &options, &error)) << c.reason;
         EXPECT_EQ(error.rfind(c.reason, 0), 0u) << "got '" << error << "'";
     }
+}
+
+// A value missing at the end of the line is refused with the table's word for it.
+TEST(Options, EveryMissingValueSaysWhatItNeeds)
+{
+    for (const OptionRow& row : optionTable()) {
+        if (row.value == nullptr)
+            continue;
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse({row.name}, &options, &error)) << row.name;
+        EXPECT_EQ(error, std::string("'") + row.name + "' needs " + row.needs);
+    }
+}
+
+// Every option of the table has its entry in --help, a place in a synopsis line when it is not
+// --help or --version, and an item and a place in the synopsis of the manual page; the page has
+// no item for an option the table lacks.
+TEST(Options, EveryOptionInTheUsageAndTheManualPage)
+{
+    const std::string usage = usageText();
+    const std::string usageSynopsis = usage.substr(0, usage.find("\n  --"));
+    std::ifstream file(std::string(sourceFolder()) + "/packaging/pellum.6", std::ios::binary);
+    ASSERT_TRUE(file) << "no packaging/pellum.6";
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t synopsisStart = page.find("\n.SH SYNOPSIS\n");
+    ASSERT_NE(synopsisStart, std::string::npos);
+    const std::string pageSynopsis = page.substr(synopsisStart, page.find("\n.SH ", synopsisStart + 1) - synopsisStart);
+    const std::set<std::string> items = manualPageItems(page);
+    std::set<std::string> known;
+    for (const OptionRow& row : optionTable()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(usage.find("\n  " + spelled(row) + " "), std::string::npos) << "no entry in --help";
+        const bool runs = !row.selects || (row.modes & runModes) != 0;
+        if (runs) {
+            EXPECT_NE(usageSynopsis.find(spelled(row)), std::string::npos) << "not in the synopsis of --help";
+        }
+        EXPECT_EQ(items.count(row.name), 1u) << "no item in the manual page";
+        EXPECT_NE(pageSynopsis.find(roff(row.name)), std::string::npos) << "not in the synopsis of the manual page";
+        known.insert(row.name);
+        if (row.alias) {
+            EXPECT_EQ(items.count(row.alias), 1u) << "no item in the manual page for " << row.alias;
+            known.insert(row.alias);
+        }
+    }
+    for (const std::string& item : items)
+        EXPECT_EQ(known.count(item), 1u) << "the manual page has an item for " << item << ", which the table lacks";
 }
