@@ -33,10 +33,20 @@ struct Image {
     }
 };
 
+// The small face's atlas, decoded once; all blank should its text be faulty.
+const std::vector<unsigned char>& smallAtlas() {
+    static const std::vector<unsigned char> atlas = [] {
+        std::vector<unsigned char> bytes = decodeFontAtlas(smallFontFace());
+        bytes.resize(static_cast<size_t>(fontAtlasWidth * fontAtlasHeight), 0);
+        return bytes;
+    }();
+    return atlas;
+}
+
 float atlasTexel(int x, int y) {
     x = std::clamp(x, 0, fontAtlasWidth - 1);
     y = std::clamp(y, 0, fontAtlasHeight - 1);
-    return fontAtlas[y * fontAtlasWidth + x] / 255.0f;
+    return smallAtlas()[static_cast<size_t>(y * fontAtlasWidth + x)] / 255.0f;
 }
 
 // Linear filtering with clamp-to-edge, as the font texture is sampled.

@@ -10,7 +10,9 @@
 
 void createFontTexture(Texture& texture)
 {
-    texture.createAlpha(fontAtlasWidth, fontAtlasHeight, fontAtlas);
+    const std::vector<unsigned char> coverage = decodeFontAtlas(smallFontFace());
+    if (!coverage.empty())
+        texture.createAlpha(fontAtlasWidth, fontAtlasHeight, coverage.data());
 }
 
 void createLargeFontTexture(Texture& texture)
@@ -19,7 +21,7 @@ void createLargeFontTexture(Texture& texture)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (largest < largeFontAtlasWidth || largest < largeFontAtlasHeight)
         return;
-    const std::vector<unsigned char> coverage = decodeLargeFontCoverage();
+    const std::vector<unsigned char> coverage = decodeFontAtlas(largeFontFace());
     if (!coverage.empty())
         texture.createAlpha(largeFontAtlasWidth, largeFontAtlasHeight, coverage.data());
 }

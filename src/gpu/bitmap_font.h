@@ -7,7 +7,7 @@
 #include "gpu/matrix.h"
 #include "gpu/texture.h"
 
-// Uploads the atlas as an alpha texture. Needs a current GL context.
+// Decodes the atlas and uploads it as an alpha texture. Needs a current GL context.
 void createFontTexture(Texture& texture);
 // Uploads the large face's atlas the same way; leaves the texture empty where this GL's
 // textures cannot be that large (text then keeps the small face).

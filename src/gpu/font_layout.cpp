@@ -1,5 +1,5 @@
 // Font layout: glyph lookup and pen movement, with no GL. The tables themselves live in
-// font_data.cpp, written by tools/fontgen.
+// atlas/font_small.cpp, written by tools/fontgen.
 #include "gpu/font_layout.h"
 
 #include <algorithm>

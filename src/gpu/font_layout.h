@@ -1,56 +1,22 @@
-// Font layout: the embedded handwriting typeface's tables (character map, glyph metrics, code
-// points, 256-wide alpha atlas, and a large face of the same glyphs for big screens), glyph
+// Font layout: the embedded handwriting typeface's faces over its tables (font_tables.h), glyph
 // lookup by Unicode code point, and the layout of a UTF-8 string into glyph quads. Plain CPU
 // code with no GL, shared by every renderer that draws text.
 #pragma once
 
+#include "gpu/font_tables.h"
 #include "gpu/utf8.h"
 
 #include <cstdint>
 #include <vector>
 
-// One glyph, all in atlas pixels.
-struct FontGlyph {
-    int32_t atlasX;   // left column of the box in the atlas
-    int32_t atlasY;   // top row of the box in the atlas
-    int32_t offsetX;  // box left edge relative to the pen; may be negative
-    int32_t offsetY;  // box top edge above the baseline; negative below it
-    int32_t width;
-    int32_t height;
-    int32_t advance;  // pen advance after the glyph
-};
-
-// Glyph index for each code 0-127, or -1 where the code has no glyph.
-extern const int32_t fontCharMap[128];
-// The 95 ASCII glyphs (space to tilde) first, then those beyond ASCII.
-extern const int32_t fontGlyphCount;
-extern const FontGlyph fontGlyphs[];
-// The Unicode code point of each glyph; ascending from glyph 95 on.
-extern const int32_t fontGlyphCodes[];
-extern const int32_t fontAtlasWidth;
-extern const int32_t fontAtlasHeight;
-extern const int32_t fontLineHeight;
-// Alpha coverage, fontAtlasWidth x fontAtlasHeight, row after row; the first byte is the
-// top-left texel.
-extern const unsigned char fontAtlas[];
-
-// The large face (font_data_large.cpp): the same glyphs, in the same order, rendered at
-// largeFontScale times the size into a wider atlas. Its metrics are in its atlas pixels, and
-// each advance is exactly largeFontScale times the small face's.
-extern const int32_t largeFontScale;
-extern const int32_t largeFontAtlasWidth;
-extern const int32_t largeFontAtlasHeight;
-extern const FontGlyph largeFontGlyphs[];
-// Each glyph's box, row after row, in glyph order, encoded as decodeLargeFontCoverage reads it.
-extern const char largeFontCoverage[];
-
-// A face: glyph metrics in atlas pixels, and how many atlas pixels make one font unit. Layouts
-// are in font units, the small face's pixels, whichever face draws them.
+// A face: glyph metrics in atlas pixels, how many atlas pixels make one font unit, and its
+// atlas. Layouts are in font units, the small face's pixels, whichever face draws them.
 struct FontFace {
     const FontGlyph* glyphs;
     int32_t atlasWidth;
     int32_t atlasHeight;
     int32_t scale;
+    const AtlasText* atlas;
 };
 const FontFace& smallFontFace();
 const FontFace& largeFontFace();
@@ -60,9 +26,9 @@ const FontFace& largeFontFace();
 // less than half and linear filtering still reads every texel it covers.
 const FontFace& fontFaceFor(float pixelsPerUnit);
 
-// The large face's atlas, largeFontAtlasWidth × largeFontAtlasHeight bytes of coverage, top
-// row first; empty when the encoded text does not fill the glyph boxes exactly.
-std::vector<unsigned char> decodeLargeFontCoverage();
+// A face's atlas, atlasWidth × atlasHeight bytes of coverage, top row first; empty when its
+// atlas text is not one of that size and one channel.
+std::vector<unsigned char> decodeFontAtlas(const FontFace& face);
 
 // One glyph's quad: corners in the caller's units (y downward), texture coordinates in the atlas.
 struct GlyphQuad {

@@ -15,11 +15,18 @@ namespace {
 constexpr int viewWidth = 1024;
 constexpr int viewHeight = 768;
 
+// The small face's atlas, decoded once.
+const std::vector<unsigned char>& smallAtlas()
+{
+    static const std::vector<unsigned char> atlas = decodeFontAtlas(smallFontFace());
+    return atlas;
+}
+
 float atlasTexel(int x, int y)
 {
     x = std::clamp(x, 0, fontAtlasWidth - 1);
     y = std::clamp(y, 0, fontAtlasHeight - 1);
-    return fontAtlas[y * fontAtlasWidth + x];
+    return smallAtlas()[static_cast<size_t>(y * fontAtlasWidth + x)];
 }
 
 // The atlas as a linearly filtered, edge-clamped texture, in 0-255.
@@ -90,7 +97,7 @@ TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
     std::vector<unsigned char> pixels(static_cast<size_t>(fontAtlasWidth * fontAtlasHeight), 0xAB);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), fontAtlas));
+    EXPECT_TRUE(pixels == smallAtlas());
     texture.unbind(0);
 }
 
@@ -132,6 +139,7 @@ TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
 
 TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
 {
+    ASSERT_EQ(smallAtlas().size(), static_cast<size_t>(fontAtlasWidth * fontAtlasHeight));
     createFontTexture(texture);
     // Grey, not black, so that the blend of each glyph over what lies beneath shows.
     glClearColor(0.5f, 0.5f, 0.5f, 1);

@@ -36,6 +36,13 @@ bool isEmptyGlyphCode(int code)
     return code == ' ' || code == 37 || code == 94 || code == 42 || code == 34 || code == 126;
 }
 
+// The small face's atlas, decoded once.
+const std::vector<unsigned char>& smallAtlas()
+{
+    static const std::vector<unsigned char> atlas = decodeFontAtlas(smallFontFace());
+    return atlas;
+}
+
 const FontGlyph& glyphOf(char ch)
 {
     return fontGlyphs[fontCharMap[static_cast<unsigned char>(ch)]];
@@ -55,6 +62,7 @@ TEST(BitmapFont, TablesKeepTheAtlasFormat)
     EXPECT_GE(fontAtlasHeight, 256);
     EXPECT_EQ(fontAtlasHeight & (fontAtlasHeight - 1), 0);
     EXPECT_EQ(fontLineHeight, 26);
+    ASSERT_EQ(smallAtlas().size(), static_cast<size_t>(fontAtlasWidth * fontAtlasHeight));
 
     const std::vector<int> order = expectedGlyphOrder();
     ASSERT_EQ(order.size(), static_cast<size_t>(glyphCount));
@@ -106,7 +114,7 @@ TEST(BitmapFont, TablesKeepTheAtlasFormat)
         bool inked = false;
         for (int y = g.atlasY; y < g.atlasY + g.height && y < fontAtlasHeight; ++y)
             for (int x = g.atlasX; x < g.atlasX + g.width && x < fontAtlasWidth; ++x) {
-                inked = inked || fontAtlas[y * fontAtlasWidth + x] != 0;
+                inked = inked || smallAtlas()[static_cast<size_t>(y * fontAtlasWidth + x)] != 0;
                 inBox[static_cast<size_t>(y * fontAtlasWidth + x)] = 1;
             }
         if (g.width > 0) {
@@ -129,7 +137,7 @@ TEST(BitmapFont, TablesKeepTheAtlasFormat)
     // The ASCII glyphs' five rows hold nothing else.
     int strayTexels = 0;
     for (int i = 0; i < 5 * rowPitch * fontAtlasWidth; ++i)
-        strayTexels += (!inBox[static_cast<size_t>(i)] && fontAtlas[i] != 0) ? 1 : 0;
+        strayTexels += (!inBox[static_cast<size_t>(i)] && smallAtlas()[static_cast<size_t>(i)] != 0) ? 1 : 0;
     EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
 }
 
@@ -213,7 +221,8 @@ TEST(BitmapFont, AsciiPartIsExactlyAsItWas)
     // Hashes of the tables as they were when the font held ASCII alone: the atlas's top 130
     // rows (its 5 rows of glyphs), the 95 metric rows and the character map. Any change to a
     // byte of them changes the show's text.
-    EXPECT_EQ(fnv1a(fontAtlas, 130 * 256), 0x9ffc7accc508fa33ull);
+    ASSERT_EQ(smallAtlas().size(), static_cast<size_t>(fontAtlasWidth * fontAtlasHeight));
+    EXPECT_EQ(fnv1a(smallAtlas().data(), 130 * 256), 0x9ffc7accc508fa33ull);
     EXPECT_EQ(fnv1a(fontGlyphs, glyphCount * sizeof(FontGlyph)), 0x8b29ae19e0ed1f00ull);
     EXPECT_EQ(fnv1a(fontCharMap, sizeof fontCharMap), 0xdf6f7eca54015a88ull);
     for (int code = 32; code < 127; ++code)
@@ -224,6 +233,7 @@ TEST(BitmapFont, GlyphsBeyondAsciiArePackedBelowIt)
 {
     ASSERT_GT(fontGlyphCount, glyphCount);
     EXPECT_EQ(fontAtlasWidth, 256);
+    ASSERT_EQ(smallAtlas().size(), static_cast<size_t>(fontAtlasWidth * fontAtlasHeight));
     std::vector<unsigned char> inBox(static_cast<size_t>(fontAtlasWidth * fontAtlasHeight), 0);
     for (int i = 0; i < fontGlyphCount; ++i) {
         const FontGlyph& g = fontGlyphs[i];
@@ -240,7 +250,7 @@ TEST(BitmapFont, GlyphsBeyondAsciiArePackedBelowIt)
         bool inked = false;
         for (int y = g.atlasY; y < g.atlasY + g.height; ++y)
             for (int x = g.atlasX; x < g.atlasX + g.width; ++x) {
-                inked = inked || fontAtlas[y * fontAtlasWidth + x] != 0;
+                inked = inked || smallAtlas()[static_cast<size_t>(y * fontAtlasWidth + x)] != 0;
                 inBox[static_cast<size_t>(y * fontAtlasWidth + x)] = 1;
             }
         EXPECT_EQ(inked, g.width > 0);
@@ -256,7 +266,7 @@ TEST(BitmapFont, GlyphsBeyondAsciiArePackedBelowIt)
     }
     int strayTexels = 0;
     for (size_t i = 0; i < inBox.size(); ++i)
-        strayTexels += (!inBox[i] && fontAtlas[i] != 0) ? 1 : 0;
+        strayTexels += (!inBox[i] && smallAtlas()[i] != 0) ? 1 : 0;
     EXPECT_EQ(strayTexels, 0) << "atlas texels outside every glyph box";
 }
 

@@ -90,8 +90,10 @@ TEST(FontFaces, LargeFaceLaysOutExactlyAsTheSmallOne)
 TEST(FontFaces, LargeCoverageFillsEachGlyphBox)
 {
     const FontFace& large = largeFontFace();
-    const std::vector<unsigned char> atlas = decodeLargeFontCoverage();
+    const std::vector<unsigned char> atlas = decodeFontAtlas(large);
     ASSERT_EQ(atlas.size(), static_cast<size_t>(large.atlasWidth) * large.atlasHeight);
+    const std::vector<unsigned char> smallAtlas = decodeFontAtlas(smallFontFace());
+    ASSERT_EQ(smallAtlas.size(), static_cast<size_t>(fontAtlasWidth) * fontAtlasHeight);
 
     std::vector<unsigned char> inBox(atlas.size(), 0);
     const double area = static_cast<double>(large.scale) * large.scale;
@@ -106,7 +108,7 @@ TEST(FontFaces, LargeCoverageFillsEachGlyphBox)
             continue;
         // The same ink: a glyph scale times as large covers scale squared times the texels,
         // give or take what hinting adds to or takes from a thin stroke: two small pixels.
-        const double small = coverageSum(fontAtlas, fontAtlasWidth, s) * area;
+        const double small = coverageSum(smallAtlas.data(), fontAtlasWidth, s) * area;
         EXPECT_NEAR(coverageSum(atlas.data(), large.atlasWidth, l), small, 0.12 * small + 2 * 255 * area);
     }
     for (size_t i = 0; i < atlas.size(); ++i) {
