@@ -12,10 +12,10 @@
 // Usage: floor [--frames N] [--json] [--data DIR]   (default 600 frames)
 // Exits 1 when the window or data fail, or when the last frame's scene stage drew nothing.
 #include "app/data_folder.h"
+#include "effects/show_resources.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_api.h"
 #include "gpu/shader_program.h"
-#include "gpu/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/process.h"
 

@@ -8,7 +8,7 @@
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "effects/sheet_composite.h"
-#include "gpu/show_resources.h"
+#include "effects/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/log.h"
 #include "platform/message_box.h"

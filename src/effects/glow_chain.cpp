@@ -1,15 +1,70 @@
 // Glow chain: every pass reads its source target directly as a texture and lets the source's
-// mipmaps do the size reduction.
+// mipmaps do the size reduction. Each program does what a fixed-function texture environment
+// did (GL_MODULATE for the taps, GL_COMBINE with GL_SUBTRACT for the bright pass), so the glow
+// keeps the picture it had.
 #include "effects/glow_chain.h"
 
+#include "effects/show_resources.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
-#include "gpu/pass_programs.h"
 #include "gpu/pass_state.h"
-#include "gpu/show_resources.h"
 
 namespace {
+
+const char* const tapFragmentShader = R"(
+uniform sampler2D unit0;
+uniform vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(unit0, uv) * colour;
+}
+)";
+
+const char* const brightFragmentShader = R"(
+uniform sampler2D unit0;
+uniform vec4 colour;
+uniform vec4 constant;
+varying vec2 uv;
+void main()
+{
+    vec4 texel = texture2D(unit0, uv);
+    gl_FragColor = vec4(max(texel.rgb - constant.rgb, 0.0), texel.a * colour.a);
+}
+)";
+
+struct GlowProgram {
+    ShaderProgram program;
+    GLint mvp = -1;        // mat4: one unit per pixel of the destination
+    GLint colour = -1;     // vec4: the taps' colour, each part in [0, 1]; the bright pass's alpha
+    GLint constant = -1;   // vec4: the bright pass's subtracted colour; -1 for the taps
+};
+
+GlowProgram taps, bright;
+
+bool createGlowProgram(GlowProgram& glow, const char* name, const char* fragmentShader, std::string* error)
+{
+    if (!createNamedProgram(glow.program, name, drawStreamVertexShader, fragmentShader, error))
+        return false;
+    glow.mvp = glow.program.uniform("mvp");
+    glow.colour = glow.program.uniform("colour");
+    glow.constant = glow.program.uniform("constant");
+    return true;
+}
+
+void releaseGlowProgram(GlowProgram& glow)
+{
+    glow.program.destroy();
+    glow.mvp = glow.colour = glow.constant = -1;
+}
+
+void useGlowProgram(const GlowProgram& glow, const Mat4& mvp, const float colour[4])
+{
+    glow.program.use();
+    setMatrixUniform(glow.mvp, mvp);
+    setColourUniform(glow.colour, colour);
+}
 
 // The destination's corners, shifted half a pixel toward the origin, in corner order.
 void passQuad(int width, int height, const float s[4], const float t[4], TexturedVertex* corners)
@@ -61,7 +116,7 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, float tapAlph
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     const float colour[4] = {1.0f, 1.0f, 1.0f, tapAlpha};
-    usePassProgram(passPrograms.modulate, pixelProjection(destination), colour);
+    useGlowProgram(taps, pixelProjection(destination), colour);
 
     const int width = destination.width(), height = destination.height();
     const float kx = 1.0f / static_cast<float>(width);
@@ -87,10 +142,10 @@ void drawBrightPass(float t)
         return;
     glDisable(GL_BLEND);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    usePassProgram(passPrograms.bright, pixelProjection(destination), white);
+    useGlowProgram(bright, pixelProjection(destination), white);
     float constant[4];
     glowBrightConstant(t, constant);
-    glUniform4fv(passPrograms.bright.constant, 1, constant);
+    glUniform4fv(bright.constant, 1, constant);
 
     const float s[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     const float tc[4] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -119,3 +174,18 @@ void drawGlowChain(float t)
     PassClock::begin(PassClock::Pass::GlowDown);
     drawGlowDownsamplePass();
 }
+
+bool createGlowPrograms(std::string* error)
+{
+    return createGlowProgram(taps, "the glow tap", tapFragmentShader, error) &&
+           createGlowProgram(bright, "the bright pass", brightFragmentShader, error);
+}
+
+void releaseGlowPrograms()
+{
+    releaseGlowProgram(taps);
+    releaseGlowProgram(bright);
+}
+
+const ShaderProgram& glowTapProgram() { return taps.program; }
+const ShaderProgram& brightProgram() { return bright.program; }

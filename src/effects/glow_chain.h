@@ -1,9 +1,13 @@
 // Glow chain: a soft, time-tinted glow of the scene in three passes between render targets:
 // a bright pass that subtracts a slowly cycling colour (into targets256[1]), a six-tap blur
-// (into targets256[0]) and a six-tap brightening downsample (into targets128[0]).
+// (into targets256[0]) and a six-tap brightening downsample (into targets128[0]); and the two
+// programs they draw with.
 #pragma once
 
 #include "geometry/vec.h"
+#include "gpu/shader_program.h"
+
+#include <string>
 
 // The six blur taps: the centre and the corners of a regular pentagon on the unit circle.
 extern const Vec2 glowOffsets[6];
@@ -20,3 +24,12 @@ void drawGlowChain(float t);
 void drawBrightPass(float t);        // sceneTarget → targets256[1], minus the cycling colour
 void drawGlowBlurPass();             // targets256[1] → targets256[0], six taps averaged
 void drawGlowDownsamplePass();       // targets256[0] → targets128[0], six taps summing to 3
+
+// The chain's programs: the taps' (unit 0 × colour; the blur and the downsample) and the
+// bright pass's (unit 0 minus a constant colour, clamped at 0; alpha × colour's alpha). Made
+// and released with the resource set (show_resources.h); false with "<which> program: <why>",
+// the taps' first.
+bool createGlowPrograms(std::string* error);
+void releaseGlowPrograms();
+const ShaderProgram& glowTapProgram();
+const ShaderProgram& brightProgram();

@@ -1,5 +1,5 @@
-// Glow constants: the blur taps and the bright pass's cycling colour, with no GL, so that every
-// renderer's glow chain uses the same numbers.
+// Glow constants: the blur taps and the bright pass's cycling colour, plain arithmetic with no
+// GL, apart from the passes of glow_chain.cpp that draw with them.
 #include "effects/glow_chain.h"
 
 #include <cmath>

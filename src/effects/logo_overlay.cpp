@@ -1,13 +1,50 @@
-// Logo overlay: a 1024 × 512 band over the middle of the 1024 × 768 picture, in show units.
+// Logo overlay: a 1024 × 512 band over the middle of the 1024 × 768 picture, in show units,
+// the logo modulated by the fading colour as GL_MODULATE did.
 #include "effects/logo_overlay.h"
 
 #include "effects/frame_layout.h"
+#include "effects/show_resources.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
-#include "gpu/pass_programs.h"
 #include "gpu/pass_state.h"
-#include "gpu/show_resources.h"
+
+namespace {
+
+const char* const fragmentShader = R"(
+uniform sampler2D unit0;
+uniform vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(unit0, uv) * colour;
+}
+)";
+
+struct {
+    ShaderProgram program;
+    GLint mvp = -1;      // mat4: show units to the picture
+    GLint colour = -1;   // vec4: white with the fade's alpha, each part in [0, 1]
+} logo;
+
+}
+
+bool createLogoProgram(std::string* error)
+{
+    if (!createNamedProgram(logo.program, "the logo", drawStreamVertexShader, fragmentShader, error))
+        return false;
+    logo.mvp = logo.program.uniform("mvp");
+    logo.colour = logo.program.uniform("colour");
+    return true;
+}
+
+void releaseLogoProgram()
+{
+    logo.program.destroy();
+    logo.mvp = logo.colour = -1;
+}
+
+const ShaderProgram& logoProgram() { return logo.program; }
 
 void drawLogoOverlay(float elapsed, float duration, int mode)
 {
@@ -28,7 +65,9 @@ void drawLogoOverlay(float elapsed, float duration, int mode)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     logoTextures[0].bind(0);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    usePassProgram(passPrograms.modulate, orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0), colour);
+    logo.program.use();
+    setMatrixUniform(logo.mvp, orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0));
+    setColourUniform(logo.colour, colour);
 
     // Texture row 0, the image's first row, lands at the top of the band.
     const float right = static_cast<float>(showWidth);

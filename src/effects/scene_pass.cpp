@@ -1,12 +1,60 @@
 // Scene pass: shares the one context with every other pass, so it sets every state it relies
-// on and ends in the passes' end state.
+// on and ends in the passes' end state. Its shaders do what the fixed-function GL did: texture
+// coordinates generated from object space, two textures modulated.
 #include "effects/scene_pass.h"
 
+#include "effects/show_resources.h"
 #include "gpu/gl_check.h"
 #include "gpu/matrix.h"
-#include "gpu/pass_programs.h"
 #include "gpu/pass_state.h"
-#include "gpu/show_resources.h"
+
+namespace {
+
+// Object-linear texture coordinates with the default planes: s = x, t = y in object space, so
+// each image repeats once per unit of object space.
+const char* const vertexShader = R"(
+attribute vec3 position;
+uniform mat4 mvp;
+varying vec2 uv;
+void main()
+{
+    uv = position.xy;
+    gl_Position = mvp * vec4(position, 1.0);
+}
+)";
+
+const char* const fragmentShader = R"(
+uniform sampler2D unit0;
+uniform sampler2D unit1;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(unit0, uv) * texture2D(unit1, uv);
+}
+)";
+
+struct {
+    ShaderProgram program;
+    GLint mvp = -1;   // mat4: projection × model-view
+} scene;
+
+}
+
+bool createSceneProgram(std::string* error)
+{
+    if (!createNamedProgram(scene.program, "the scene", vertexShader, fragmentShader, error))
+        return false;
+    scene.mvp = scene.program.uniform("mvp");
+    return true;
+}
+
+void releaseSceneProgram()
+{
+    scene.program.destroy();
+    scene.mvp = -1;
+}
+
+const ShaderProgram& sceneProgram() { return scene.program; }
 
 void drawScenePass(float t)
 {
@@ -32,8 +80,8 @@ void drawScenePass(float t)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    usePassProgram(passPrograms.scene, mvp, white);
+    scene.program.use();
+    setMatrixUniform(scene.mvp, mvp);
     // Clockwise front faces: the outward-wound triangles are culled and the torus is seen
     // through its near wall, from the inside of the tube.
     glFrontFace(GL_CW);

@@ -1,22 +1,50 @@
 // Sheet composite: scene and glow off-screen, then the swinging sheet in the window, drawn once
 // with its three additive layers (scene, blurred glow, smaller glow) and the logo mixed over
-// them by the sheet program.
+// them by the sheet program. One program does the work of four additive passes: on a software
+// renderer every pass reads and writes the whole sheet's pixels.
 #include "effects/sheet_composite.h"
 
 #include "effects/frame_layout.h"
 #include "effects/glow_chain.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_motion.h"
+#include "effects/show_resources.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
-#include "gpu/pass_programs.h"
 #include "gpu/pass_state.h"
-#include "gpu/show_resources.h"
 
 #include <vector>
 
 namespace {
+
+// The layers' terms are all non-negative, so one clamp of their sum equals a clamp after each
+// addition, up to 8-bit rounding. The logo is mixed in here and its opacity handed on as
+// alpha, so blending (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) over a cleared window gives what
+// blending it as a fourth layer gave.
+const char* const fragmentShader = R"(
+uniform sampler2D unit0;
+uniform sampler2D unit1;
+uniform sampler2D unit2;
+uniform sampler2D unit3;
+uniform float fade;
+uniform float logoAlpha;
+varying vec2 uv;
+void main()
+{
+    vec3 added = texture2D(unit0, uv).rgb + texture2D(unit1, uv).rgb + texture2D(unit2, uv).rgb;
+    vec4 logoTexel = texture2D(unit3, uv);
+    float alpha = logoTexel.a * logoAlpha;
+    gl_FragColor = vec4(mix(min(fade * added, 1.0), fade * logoTexel.rgb, alpha), alpha);
+}
+)";
+
+struct {
+    ShaderProgram program;
+    GLint mvp = -1;         // mat4: the sheet's perspective
+    GLint fade = -1;        // float: the sheet's brightness, 0 to 1
+    GLint logoAlpha = -1;   // float: the logo's opacity on the sheet, fade included
+} sheet;
 
 // The accumulators advance per 1/60 s of sheet time, not per call, and catch up by time.
 struct {
@@ -33,6 +61,24 @@ void bindTarget(RenderTarget& target, int unit, GLenum minFilter)
 }
 
 }
+
+bool createSheetProgram(std::string* error)
+{
+    if (!createNamedProgram(sheet.program, "the sheet", drawStreamVertexShader, fragmentShader, error))
+        return false;
+    sheet.mvp = sheet.program.uniform("mvp");
+    sheet.fade = sheet.program.uniform("fade");
+    sheet.logoAlpha = sheet.program.uniform("logoAlpha");
+    return true;
+}
+
+void releaseSheetProgram()
+{
+    sheet.program.destroy();
+    sheet.mvp = sheet.fade = sheet.logoAlpha = -1;
+}
+
+const ShaderProgram& sheetProgram() { return sheet.program; }
 
 void drawSheetComposite(float time)
 {
@@ -71,10 +117,10 @@ void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, floa
     bindTarget(targets128[0], 2, GL_LINEAR_MIPMAP_NEAREST);
     logoTextures[0].bind(3);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    usePassProgram(passPrograms.sheet, mvp, white);
-    glUniform1f(passPrograms.sheet.fade, fade);
-    glUniform1f(passPrograms.sheet.logoAlpha, logoAlpha);
+    sheet.program.use();
+    setMatrixUniform(sheet.mvp, mvp);
+    glUniform1f(sheet.fade, fade);
+    glUniform1f(sheet.logoAlpha, logoAlpha);
     // The program's colour is the layers' sum mixed with the logo, its alpha the logo's
     // opacity: what lies under the sheet shows through as much as the logo lets it.
     glEnable(GL_BLEND);

@@ -1,9 +1,12 @@
 // Sheet composite: the main effect. Renders the torus scene and its glow off-screen, then
-// draws a swinging Bézier sheet in perspective with the scene, two glow layers and the logo.
+// draws a swinging Bézier sheet in perspective with the scene, two glow layers and the logo,
+// with the sheet's own program.
 #pragma once
 
 #include "geometry/bezier_patch.h"
+#include "gpu/shader_program.h"
 
+#include <string>
 #include <vector>
 
 constexpr int sheetColumns = 16;   // vertex pairs across each strip
@@ -21,3 +24,10 @@ void resetSheetComposite();
 // `logoAlpha` (fade included). `vertices` as tessellateBezierPatch lays out sheetColumns by
 // sheetStrips. Ends in the passes' end state.
 void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, float logoAlpha);
+
+// The sheet's program: units 0 + 1 + 2 added and faded, the logo on unit 3 mixed over them.
+// Made and released with the resource set (show_resources.h); false with "the sheet program:
+// <why>".
+bool createSheetProgram(std::string* error);
+void releaseSheetProgram();
+const ShaderProgram& sheetProgram();

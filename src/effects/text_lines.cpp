@@ -1,5 +1,5 @@
-// Text lines: the title, the nine lines and their pen positions, with no GL, so that every
-// renderer draws the same texts.
+// Text lines: the title, the nine lines and their pen positions, plain data with no GL, apart
+// from the text pass (text_sequence.cpp) that draws them; a greeting's texts take the same pens.
 #include "effects/text_sequence.h"
 
 const char* const titleText = "Pellum Christmas 2004";

@@ -1,15 +1,37 @@
 // Text sequence: two texts per slot, the outgoing one fading out as the incoming one fades in.
+// A string is one batch of textured quads laid out by font_layout.
 #include "effects/text_sequence.h"
 
 #include "effects/frame_layout.h"
 #include "effects/show_greeting.h"
+#include "effects/show_resources.h"
 #include "effects/text_slots.h"
-#include "gpu/bitmap_font.h"
+#include "gpu/draw_stream.h"
 #include "gpu/gl_check.h"
 #include "gpu/pass_clock.h"
-#include "gpu/show_resources.h"
+#include "gpu/pass_state.h"
+
+#include <vector>
 
 namespace {
+
+// An alpha texture reads (0, 0, 0, a): modulating, as GL_MODULATE did, keeps the colour and
+// scales its alpha.
+const char* const fragmentShader = R"(
+uniform sampler2D unit0;
+uniform vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = vec4(colour.rgb, colour.a * texture2D(unit0, uv).a);
+}
+)";
+
+struct {
+    ShaderProgram program;
+    GLint mvp = -1;      // mat4: the caller's projection
+    GLint colour = -1;   // vec4: white with the text's alpha, each part in [0, 1]
+} textPass;
 
 constexpr float textScale = 2.0f;   // one text unit is two show units
 
@@ -48,6 +70,52 @@ void drawNumberedText(const Mat4& projection, int number, float alpha)
     drawTextAt(textNumbered(number), static_cast<int>(pen.x), static_cast<int>(pen.y), projection, textScale, alpha);
 }
 
+}
+
+bool createTextProgram(std::string* error)
+{
+    if (!createNamedProgram(textPass.program, "the text", drawStreamVertexShader, fragmentShader, error))
+        return false;
+    textPass.mvp = textPass.program.uniform("mvp");
+    textPass.colour = textPass.program.uniform("colour");
+    return true;
+}
+
+void releaseTextProgram()
+{
+    textPass.program.destroy();
+    textPass.mvp = textPass.colour = -1;
+}
+
+const ShaderProgram& textProgram() { return textPass.program; }
+
+void drawText(const char* text, const Texture& font, int x, int y, const Mat4& projection, float alpha)
+{
+    drawText(text, smallFontFace(), font, x, y, projection, alpha);
+}
+
+void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
+              float alpha)
+{
+    std::vector<TexturedVertex> corners;
+    layoutText(face, text, x, y, [&corners](const GlyphQuad& q) {
+        corners.push_back({q.x0, q.y0, 0.0f, q.s0, q.t0});
+        corners.push_back({q.x1, q.y0, 0.0f, q.s1, q.t0});
+        corners.push_back({q.x1, q.y1, 0.0f, q.s1, q.t1});
+        corners.push_back({q.x0, q.y1, 0.0f, q.s0, q.t1});
+    });
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    font.bind(0);
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    textPass.program.use();
+    setMatrixUniform(textPass.mvp, projection);
+    setColourUniform(textPass.colour, colour);
+    DrawStream::drawQuads(corners.data(), static_cast<int>(corners.size() / 4));
+    endPassState();
 }
 
 void drawTextSequence(float time, float startTime)

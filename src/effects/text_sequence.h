@@ -1,8 +1,15 @@
 // Text sequence: the title and nine lines, cross-faded in ten-second slots, drawn with the
-// embedded font at twice its size.
+// embedded font at twice its size; and the text pass's drawing of one string, with the
+// program it draws with.
 #pragma once
 
 #include "geometry/vec.h"
+#include "gpu/font_layout.h"
+#include "gpu/matrix.h"
+#include "gpu/shader_program.h"
+#include "gpu/texture.h"
+
+#include <string>
 
 extern const char* const titleText;
 extern const char* const textLines[9];
@@ -11,3 +18,17 @@ extern const Vec2 textPositions[10];
 
 // Draws the texts due at time − startTime seconds.
 void drawTextSequence(float time, float startTime);
+
+// Draws text in white with the given alpha, its first baseline at y, starting at x, in the
+// units of `projection` (y downward), with the text program. Blends over what is drawn; ends
+// in the passes' end state (gpu/pass_state.h).
+void drawText(const char* text, const Texture& font, int x, int y, const Mat4& projection, float alpha);
+// The same with the glyph boxes of `face`, whose atlas `font` holds; the layout is the same.
+void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
+              float alpha);
+
+// The text's program: the colour, its alpha × the alpha atlas on unit 0. Made and released
+// with the resource set (show_resources.h); false with "the text program: <why>".
+bool createTextProgram(std::string* error);
+void releaseTextProgram();
+const ShaderProgram& textProgram();

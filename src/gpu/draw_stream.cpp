@@ -8,6 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 
+const char* const drawStreamVertexShader = R"(
+attribute vec3 position;
+attribute vec2 texcoord;
+uniform mat4 mvp;
+varying vec2 uv;
+void main()
+{
+    uv = texcoord;
+    gl_Position = mvp * vec4(position, 1.0);
+}
+)";
+
 namespace {
 
 constexpr int maxQuads = 16384;   // four corners each: all that 16-bit indices can name

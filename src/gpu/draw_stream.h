@@ -1,6 +1,7 @@
 // Draw stream: geometry that changes every draw — the glow's and the logo's quads, the text's
 // glyphs, the tessellated sheet — written into one stream buffer and drawn as indexed
-// triangles, feeding the "position" and "texcoord" attributes of the current program.
+// triangles, feeding the "position" and "texcoord" attributes of the current program; and the
+// vertex shader that reads them.
 #pragma once
 
 #include "geometry/bezier_patch.h"
@@ -12,6 +13,10 @@ struct TexturedVertex {
     float x, y, z;
     float s, t;
 };
+
+// The vertex stage for what the stream draws, for any program whose fragment stage reads `uv`:
+// "position" through the mat4 "mvp", "texcoord" handed on as uv.
+extern const char* const drawStreamVertexShader;
 
 namespace DrawStream {
 

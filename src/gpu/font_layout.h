@@ -1,6 +1,7 @@
 // Font layout: the embedded handwriting typeface's faces over its tables (font_tables.h), glyph
 // lookup by Unicode code point, and the layout of a UTF-8 string into glyph quads. Plain CPU
-// code with no GL, shared by every renderer that draws text.
+// code with no GL: the text pass lays its strings out with it, and the greeting's checks
+// measure lines with the same tables, so a line that passes them is drawn as measured.
 #pragma once
 
 #include "gpu/font_tables.h"

@@ -1,19 +1,14 @@
-// GL API: the one place where the desktop's GL and the browser's WebGL differ. Everything
-// else in src/gpu and src/effects uses only what both have: the OpenGL ES 2.0 subset.
+// GL API: the one place where the desktop's GL calls and the browser's WebGL calls differ
+// (the shaders' version line differs too: glsl_prelude.h). What both builds compile in src/gpu
+// and src/effects uses only what both have, the OpenGL ES 2.0 subset; the desktop's own files,
+// which the web build leaves out (web/Makefile), may go beyond it, as frame_readback.cpp does
+// with pixel-pack buffers and BGRA reads.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
 #else
 #include <GL/glew.h>
-#endif
-
-// The first line of every shader: GLSL ES 1.00 for WebGL 1, GLSL 1.20 for the desktop's
-// compatibility context. Shader bodies keep to what both versions accept.
-#ifdef __EMSCRIPTEN__
-constexpr const char* glslVersionLine = "#version 100\n";
-#else
-constexpr const char* glslVersionLine = "#version 120\n";
 #endif
 
 // Whether this GL can run the passes: shaders, framebuffer objects and buffer objects. WebGL

@@ -1,17 +1,11 @@
 // ShaderProgram: the shaders are deleted once linked; the program keeps what it needs.
 #include "gpu/shader_program.h"
 
-namespace {
+#include "gpu/glsl_prelude.h"
 
-// highp is optional in GLSL ES fragment shaders; the glow's subtraction wants it where it exists.
-const char* const fragmentPrecision = R"(#ifdef GL_ES
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-#endif
-)";
+#include <algorithm>
+
+namespace {
 
 std::string firstLine(const std::string& text)
 {
@@ -22,7 +16,7 @@ std::string firstLine(const std::string& text)
 GLuint compile(GLenum kind, const char* body, std::string* error)
 {
     const GLuint shader = glCreateShader(kind);
-    const char* parts[3] = {glslVersionLine, kind == GL_FRAGMENT_SHADER ? fragmentPrecision : "", body};
+    const char* parts[3] = {glslVersionLine, kind == GL_FRAGMENT_SHADER ? glslFragmentPrecision : "", body};
     glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
@@ -104,4 +98,29 @@ void ShaderProgram::useNone()
 GLint ShaderProgram::uniform(const char* name) const
 {
     return program ? glGetUniformLocation(program, name) : -1;
+}
+
+bool createNamedProgram(ShaderProgram& program, const char* name, const char* vertexBody, const char* fragmentBody,
+                        std::string* error)
+{
+    std::string why;
+    if (program.create(vertexBody, fragmentBody, &why))
+        return true;
+    *error = std::string(name) + " program: " + why;
+    return false;
+}
+
+void setMatrixUniform(GLint location, const Mat4& matrix)
+{
+    glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m);
+}
+
+void setColourUniform(GLint location, const float colour[4])
+{
+    if (location < 0)
+        return;
+    float clamped[4];
+    for (int i = 0; i < 4; ++i)
+        clamped[i] = std::clamp(colour[i], 0.0f, 1.0f);
+    glUniform4fv(location, 1, clamped);
 }

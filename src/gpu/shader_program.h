@@ -1,9 +1,10 @@
-// ShaderProgram: a vertex and fragment shader pair linked into one program. Sources are shader
-// bodies without a version line: create puts this GL's version line first (gl_api.h) and a
-// precision for fragment shaders under GL_ES, so one body serves the desktop and the browser.
+// ShaderProgram: a vertex and fragment shader pair linked into one program, and setting the
+// uniforms the passes share. Sources are shader bodies without a version line: create puts the
+// prelude of glsl_prelude.h first, so one body serves the desktop and the browser.
 #pragma once
 
 #include "gpu/gl_api.h"
+#include "gpu/matrix.h"
 
 #include <string>
 
@@ -33,3 +34,12 @@ public:
 private:
     GLuint program = 0;   // 0 while the program holds none
 };
+
+// create, with the program named in the error: "<name> program: <why>".
+bool createNamedProgram(ShaderProgram& program, const char* name, const char* vertexBody, const char* fragmentBody,
+                        std::string* error);
+
+// Set a uniform of the current program. A colour is clamped to [0, 1] first, as the GL clamps
+// a vertex colour; a colour location of -1 (a program without one) sets nothing.
+void setMatrixUniform(GLint location, const Mat4& matrix);
+void setColourUniform(GLint location, const float colour[4]);

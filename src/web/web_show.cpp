@@ -10,7 +10,7 @@
 #include "audio/level_meter.h"
 #include "effects/frame_layout.h"
 #include "effects/sheet_composite.h"
-#include "gpu/show_resources.h"
+#include "effects/show_resources.h"
 #include "web/web_audio.h"
 #include "web/web_benchmark.h"
 #include "web/web_clock.h"

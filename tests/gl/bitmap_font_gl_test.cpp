@@ -1,8 +1,10 @@
 // Bitmap font under a real GL context: the texture holds the atlas, drawText leaves the passes'
 // end state, and the text lands on the pixels the layout gives.
+#include "effects/scene_pass.h"
+#include "effects/show_resources.h"
+#include "effects/text_sequence.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/draw_stream.h"
-#include "gpu/pass_programs.h"
 
 #include "gl_test_window.h"
 
@@ -112,7 +114,7 @@ TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
         glDepthMask(GL_FALSE);
         glEnable(GL_DEPTH_TEST);
         texture.bind(1);
-        passPrograms.scene.program.use();
+        sceneProgram().use();
 
         drawText(text, texture, 20, 100, projection, 1.0f);
 

@@ -6,14 +6,13 @@
 #include "effects/scene_pass.h"
 #include "effects/sheet_composite.h"
 #include "effects/sheet_motion.h"
+#include "effects/show_resources.h"
 #include "effects/text_sequence.h"
 #include "effects/text_slots.h"
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/frame_readback.h"
-#include "gpu/pass_programs.h"
 #include "gpu/pass_state.h"
-#include "gpu/show_resources.h"
 
 #include "gl_test_window.h"
 #include "source_data.h"
@@ -381,7 +380,7 @@ void leaveOddState()
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-    passPrograms.bright.program.use();
+    brightProgram().use();
     surfaceTextures[1].bind(3);
     logoTextures[0].bind(2);
     glBindBuffer(GL_ARRAY_BUFFER, torusBuffer->vertexBuffer());
@@ -609,9 +608,9 @@ TEST_F(EffectsTest, ReleasingTwiceDeletesNothingTheSecondTime)
         textures.push_back(target->textureId());
         expected.push_back("framebuffer " + std::to_string(target->framebuffer()));
     }
-    for (const PassProgram* pass : {&passPrograms.scene, &passPrograms.modulate, &passPrograms.bright,
-                                    &passPrograms.text, &passPrograms.sheet})
-        expected.push_back("program " + std::to_string(pass->program.id()));
+    for (const ShaderProgram* program : {&sceneProgram(), &glowTapProgram(), &brightProgram(), &logoProgram(),
+                                         &textProgram(), &sheetProgram()})
+        expected.push_back("program " + std::to_string(program->id()));
 
     std::vector<std::string> firstDeleted;
     {

@@ -1,7 +1,12 @@
 // Shader programs: a good pair links and finds its uniforms, a bad one fails with the stage
 // named, create on a live program replaces it, bodies compile without a version line of
 // their own, and every pass program builds with the uniforms its pass sets.
-#include "gpu/pass_programs.h"
+#include "effects/glow_chain.h"
+#include "effects/logo_overlay.h"
+#include "effects/scene_pass.h"
+#include "effects/sheet_composite.h"
+#include "effects/show_resources.h"
+#include "effects/text_sequence.h"
 #include "gpu/shader_program.h"
 
 #include "gl_test_window.h"
@@ -70,28 +75,30 @@ TEST_F(ShaderProgramTest, PassProgramsBuildWithTheUniformsTheirPassesSet)
     ASSERT_TRUE(createPassPrograms(&error)) << error;
     const struct {
         const char* name;
-        const PassProgram& pass;
+        const ShaderProgram& program;
         bool colour, constant, sheet;
     } cases[] = {
-        {"scene", passPrograms.scene, false, false, false},
-        {"modulate", passPrograms.modulate, true, false, false},
-        {"bright", passPrograms.bright, true, true, false},
-        {"text", passPrograms.text, true, false, false},
-        {"sheet", passPrograms.sheet, false, false, true},
+        {"scene", sceneProgram(), false, false, false},
+        {"glow tap", glowTapProgram(), true, false, false},
+        {"bright", brightProgram(), true, true, false},
+        {"logo", logoProgram(), true, false, false},
+        {"text", textProgram(), true, false, false},
+        {"sheet", sheetProgram(), false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NE(c.pass.program.id(), 0u);
-        EXPECT_NE(c.pass.mvp, -1);
-        EXPECT_EQ(c.pass.colour != -1, c.colour);
-        EXPECT_EQ(c.pass.constant != -1, c.constant);
-        EXPECT_EQ(c.pass.fade != -1, c.sheet);
-        EXPECT_EQ(c.pass.logoAlpha != -1, c.sheet);
+        EXPECT_NE(c.program.id(), 0u);
+        EXPECT_NE(c.program.uniform("mvp"), -1);
+        EXPECT_EQ(c.program.uniform("colour") != -1, c.colour);
+        EXPECT_EQ(c.program.uniform("constant") != -1, c.constant);
+        EXPECT_EQ(c.program.uniform("fade") != -1, c.sheet);
+        EXPECT_EQ(c.program.uniform("logoAlpha") != -1, c.sheet);
     }
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0) << "no program is left current after creation";
     releasePassPrograms();
-    EXPECT_EQ(passPrograms.sheet.program.id(), 0u);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.program.id(), 0u) << c.name;
     releasePassPrograms();
 }

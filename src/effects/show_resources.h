@@ -1,7 +1,8 @@
 // The show's resource set: the render targets, textures, font, torus buffer, pass programs and
 // draw stream that live for the whole program. Start-up creates them, effects only bind and
 // draw with them, and shutdown releases them. Every object starts empty, so releasing is
-// always harmless.
+// always harmless. Each program belongs to the effect that draws with it; the set only makes
+// and releases them in their place in the order.
 #pragma once
 
 #include "gpu/mesh_buffer.h"
@@ -11,14 +12,22 @@
 #include <memory>
 #include <string>
 
-extern RenderTarget sceneTarget;      // 1024 × 512, with depth: the torus scene
-extern RenderTarget targets256[2];    // 256 × 128: [1] bright pass, [0] blurred glow
-extern RenderTarget targets128[2];    // 128 × 64: [0] downsampled glow, [1] unused
-extern RenderTarget targets64[2];     // 64 × 32: unused, created and released all the same
+// The targets, in creation order; each line: size, the pass that writes it → the passes that read it.
+//   sceneTarget     1024 × 512, depth, mipmaps: scene pass → bright pass (level 2), sheet (unit 0)
+//   targets256[0]   256 × 128, mipmaps: glow blur → glow downsample (level 1), sheet (unit 1)
+//   targets128[0]   128 × 64, mipmaps: glow downsample → sheet (unit 2)
+//   targets64[0]    64 × 32: unused, neither written nor read
+//   targets256[1]   256 × 128: bright pass → glow blur
+//   targets128[1]   128 × 64: unused, neither written nor read
+//   targets64[1]    64 × 32: unused, neither written nor read
+extern RenderTarget sceneTarget;
+extern RenderTarget targets256[2];
+extern RenderTarget targets128[2];
+extern RenderTarget targets64[2];     // unused, created and released all the same
 extern Texture surfaceTextures[2];    // txr1 on unit 0, txr3 on unit 1 of the scene pass
-extern Texture logoTextures[2];       // [0] the logo; [1] is never loaded
-extern Texture fontTexture;           // the font atlas
-extern std::unique_ptr<MeshBuffer> torusBuffer;
+extern Texture logoTextures[2];       // [0] the logo, for the logo overlay and the sheet; [1] is never loaded
+extern Texture fontTexture;           // the font atlas, for the text pass
+extern std::unique_ptr<MeshBuffer> torusBuffer;   // the torus, for the scene pass
 
 // The line for a GL that lacks GLSL 1.20, framebuffer objects or buffer objects.
 constexpr const char* showPipelineMissing =
@@ -39,3 +48,9 @@ const Texture& largeFontAtlas();
 // Releases the targets, the textures, the font, the torus buffer, the programs and the draw
 // stream, in that order; harmless whatever the creation got to.
 void releaseShowResources();
+
+// The passes' programs alone, each effect's own, in this order: the scene's, the glow's two,
+// the logo's, the text's and the sheet's. False with "<which> program: <why>"; programs built
+// before stay. Releasing twice is harmless.
+bool createPassPrograms(std::string* error);
+void releasePassPrograms();

@@ -1,11 +1,15 @@
 // The resource set, defined in one place so that it is constructed in this order and
 // destroyed in the reverse order at exit (by then releaseShowResources has emptied every object).
-#include "gpu/show_resources.h"
+#include "effects/show_resources.h"
 
+#include "effects/glow_chain.h"
+#include "effects/logo_overlay.h"
+#include "effects/scene_pass.h"
+#include "effects/sheet_composite.h"
+#include "effects/text_sequence.h"
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
 #include "gpu/draw_stream.h"
-#include "gpu/pass_programs.h"
 
 #include <string>
 
@@ -115,4 +119,19 @@ const Texture& largeFontAtlas()
         createLargeFontTexture(largeFontTexture);
     }
     return largeFontTexture;
+}
+
+bool createPassPrograms(std::string* error)
+{
+    return createSceneProgram(error) && createGlowPrograms(error) && createLogoProgram(error) &&
+           createTextProgram(error) && createSheetProgram(error);
+}
+
+void releasePassPrograms()
+{
+    releaseSceneProgram();
+    releaseGlowPrograms();
+    releaseLogoProgram();
+    releaseTextProgram();
+    releaseSheetProgram();
 }

@@ -1,6 +1,6 @@
 // Show images: the desktop reads the three images from its data folder before the rest of the
 // resource set is made.
-#include "gpu/show_resources.h"
+#include "effects/show_resources.h"
 #include "gpu/texture_file.h"
 
 namespace {
