@@ -2,11 +2,12 @@
 // names in it, so an unrelated data/ folder in the working directory does not stop the search.
 #include "app/data_folder.h"
 
+#include "effects/show_constants.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
 
-const char* const showDataFiles[4] = {"chicken-surplus.ogg", "txr1.jpg", "txr3.jpg", "santa4.png"};
+const char* const showDataFiles[4] = {musicFile, surfaceImageFiles[0], surfaceImageFiles[1], logoImageFile};
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "effects/sheet_composite.h"
+#include "effects/show_constants.h"
 #include "effects/show_resources.h"
 #include "platform/gl_window.h"
 #include "platform/log.h"
@@ -99,7 +100,7 @@ bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder,
     }
     if (!startSound(music, error))
         return false;
-    const std::string musicPath = dataFolder + "/chicken-surplus.ogg";
+    const std::string musicPath = dataFolder + "/" + musicFile;
     if (!MusicStream::open(musicPath.c_str(), &why)) {
         *error = musicPath + ": " + why;
         return false;

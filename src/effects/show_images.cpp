@@ -1,5 +1,6 @@
 // Show images: the desktop reads the three images from its data folder before the rest of the
 // resource set is made.
+#include "effects/show_constants.h"
 #include "effects/show_resources.h"
 #include "gpu/texture_file.h"
 
@@ -23,7 +24,8 @@ bool createShowResources(const std::string& dataFolder, std::string* error)
         *error = showPipelineMissing;
         return false;
     }
-    return loadImage(surfaceTextures[0], dataFolder + "/txr1.jpg", error) &&
-           loadImage(surfaceTextures[1], dataFolder + "/txr3.jpg", error) &&
-           loadImage(logoTextures[0], dataFolder + "/santa4.png", error) && createRenderResources(error);
+    const std::string folder = dataFolder + "/";
+    return loadImage(surfaceTextures[0], folder + surfaceImageFiles[0], error) &&
+           loadImage(surfaceTextures[1], folder + surfaceImageFiles[1], error) &&
+           loadImage(logoTextures[0], folder + logoImageFile, error) && createRenderResources(error);
 }
