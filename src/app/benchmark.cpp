@@ -1,6 +1,7 @@
 // Benchmark: frame times are whole frames (clock step, update, drawing and presentation).
 #include "app/benchmark.h"
 
+#include "app/frame_times.h"
 #include "app/stepped_run.h"
 #include "gpu/pass_clock.h"
 #include "platform/process.h"
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The value below which the given share of the sorted times lies (nearest rank).
-double percentile(const std::vector<double>& sorted, double share)
-{
-    const size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
 
 // Milliseconds per frame of each pass, averaged over all frames so that the rows add up to
 // the mean measured frame; also over the frames in which the pass ran.

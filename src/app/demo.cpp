@@ -2,8 +2,8 @@
 // shutdown releases it in one fixed order and tolerates every partial state.
 #include "app/demo.h"
 
+#include "app/frame_step.h"
 #include "app/player.h"
-#include "app/timeline.h"
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int musicVolumePercent = 75;
 // A paused show waits this long at most for an event before it draws the held frame again.
 constexpr int pausedRedrawMs = 100;
 
@@ -111,10 +110,8 @@ bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder,
 
 void startMusic(int startMs)
 {
-    // The sheet's motion catches up from the show's start, whatever was drawn before.
-    resetSheetComposite();
     MusicStream::playFrom(startMs);
-    MusicStream::setVolumePercent(musicVolumePercent);
+    MusicStream::setVolumePercent(MusicStream::showVolumePercent);
 }
 
 void run(int startMs, bool loop)
@@ -129,12 +126,10 @@ void run(int startMs, bool loop)
         else
             GLWindow::pumpMessage();
         followPlayerKey();
-        LevelMeter::update();
         reportLostDevice(&lostDeviceReported);
         int width = 0, height = 0;
         GLWindow::drawableSize(&width, &height);
-        setFrameLayout(fitFrameLayout(width, height));
-        if (!Timeline::frame()) {
+        if (!FrameStep::draw(fitFrameLayout(width, height))) {
             // The show is over: this frame is not presented.
             if (!loop)
                 break;

@@ -21,8 +21,8 @@ namespace Demo {
 // reading the data files from dataFolder; false at the first step that fails (the rest are
 // not run), with one line for the user in `error` ("<what>: <why>").
 bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error);
-// Plays the music once from startMs (milliseconds) at the show's volume (75 %), the sheet's
-// motion taken up from the show's start whatever was drawn before.
+// Plays the music once from startMs (milliseconds) at the show's volume
+// (MusicStream::showVolumePercent).
 void startMusic(int startMs = 0);
 // Starts the music at startMs and draws frames until the show ends (with loop, never: it
 // plays again from 0) or the user quits. The player's keys pause and seek on the way.

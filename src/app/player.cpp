@@ -1,11 +1,9 @@
-// Player: commands turned into music moves. The sheet's motion is integrated in steps of
-// sheet time and only ever forward, so every seek starts it from rest and lets the next frame
-// step it up to the new time, exactly as a run from the start would have.
+// Player: commands turned into music moves. The picture needs nothing more: the sheet's motion
+// follows the clock wherever a seek puts it (effects/sheet_motion.h).
 #include "app/player.h"
 
 #include "audio/level_meter.h"
 #include "audio/music_stream.h"
-#include "effects/sheet_composite.h"
 #include "effects/show_constants.h"
 
 #include <cstdint>
@@ -66,7 +64,6 @@ void seekTo(int positionMs)
 {
     MusicStream::seek(positionMs < 0 ? 0 : positionMs);
     LevelMeter::clearLevels();
-    resetSheetComposite();
 }
 
 bool isPaused()

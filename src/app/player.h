@@ -16,8 +16,8 @@ enum class Command { Pause, Back, Forward, Home };
 // before 0); Home seeks to 0. Past the end, the next frame ends the show.
 void apply(Command command);
 // Moves the show to positionMs (milliseconds, at least 0): the music is positioned there,
-// paused or playing as it was, the levels start again from 0, and the sheet's motion is
-// recomputed from the start, so the next frame is the one a run to that time would draw.
+// paused or playing as it was, and the levels start again from 0; the next frame is the one a
+// run to that time would draw (the sheet's motion follows the clock back as well as on).
 void seekTo(int positionMs);
 bool isPaused();
 

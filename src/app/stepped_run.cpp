@@ -2,9 +2,9 @@
 #include "app/stepped_run.h"
 
 #include "app/demo.h"
+#include "app/frame_step.h"
 #include "app/player.h"
 #include "app/timeline.h"
-#include "audio/level_meter.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "gpu/pass_clock.h"
@@ -92,7 +92,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
     if (!inWindow && !offscreen.create(size.width, size.height, RenderTarget::Mipmaps::None,
                                        RenderTarget::Depth::None, &run.error))
         return run;
-    setFrameLayout(fitFrameLayout(size.width, size.height));
+    const FrameLayout layout = fitFrameLayout(size.width, size.height);
     Demo::startMusic(span.startMs);
     // The frame and the music position at which the current pass began.
     int64_t passFirstFrame = 0;
@@ -116,8 +116,8 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         }
         const SteppedFrame frame{index, positionOf(index)};
         MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
-        LevelMeter::update();
         if (draws && !draws(index)) {
+            FrameStep::skip();
             if (Timeline::isOver(static_cast<float>(frame.positionMs)))
                 break;
             ++run.frames;
@@ -126,7 +126,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         }
         if (!inWindow)
             offscreen.beginDrawing();
-        const bool drawn = Timeline::frame();
+        const bool drawn = FrameStep::draw(layout);
         bool goOn = false;
         if (drawn) {
             PassClock::begin(PassClock::Pass::Present);
@@ -149,6 +149,5 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
     recordLastMemory(run.memory);
     finishMusicSpan(rate, run.frames, positionOf(run.frames), pcm);
     MusicStream::stop();
-    setFrameLayout(FrameLayout());
     return run;
 }

@@ -1,6 +1,6 @@
 // Stepped run: the show drawn frame by frame with a clock we step ourselves (frame index ×
 // 1000 / rate, in whole milliseconds) instead of the sound card's, for captures and benchmarks.
-// Each frame goes through the same level update, timeline and effects as a live run.
+// Each frame is the live run's frame step (FrameStep), with the same timeline and effects.
 #pragma once
 
 #include "app/frame_rate.h"

@@ -15,7 +15,7 @@ bool isOver(float positionMs)
     return positionMs * 0.001f > showEnd;
 }
 
-bool frame()
+bool frame(const FrameLayout& layout)
 {
     const float positionMs = LevelMeter::query(PositionMs);
     const float showTime = positionMs * 0.001f;   // seconds
@@ -28,16 +28,16 @@ bool frame()
         return false;
 
     if (showTime >= 0.0f && showTime < sheetStart) {
-        drawLogoOverlay(showTime, logoFadeDuration, FadeIn);
-        drawTextSequence(showTime, 0.0f);
+        drawLogoOverlay(showTime, logoFadeDuration, FadeIn, layout);
+        drawTextSequence(showTime, 0.0f, layout);
         return true;
     }
 
     const float sheetTime = showTime - sheetStart;
-    drawSheetComposite(sheetTime);
+    drawSheetComposite(sheetTime, layout);
     if (showTime < logoFadeOutEnd)
-        drawLogoOverlay(sheetTime, logoFadeDuration, FadeOut);
-    drawTextSequence(showTime, 0.0f);
+        drawLogoOverlay(sheetTime, logoFadeDuration, FadeOut, layout);
+    drawTextSequence(showTime, 0.0f, layout);
     return true;
 }
 

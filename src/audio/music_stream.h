@@ -1,6 +1,9 @@
 // MusicStream: plays the show's music, one Ogg Vorbis file streamed from disk, and answers
 // where playback is (whole milliseconds of what has been heard) and how loud each side is.
 // Eight slots exist; only slot 0 is ever opened, played or queried.
+// Implemented for the desktop by src/audio/music_stream.cpp (over our SDL sound layer), and for
+// the browser by src/web/music_stream_web.cpp: there only what the shared modules call (seek,
+// setPaused, isPaused and query), over the page's Web Audio music.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,9 @@
 #include <vector>
 
 namespace MusicStream {
+
+// The show plays its music at this volume, on the desktop and in the browser alike.
+constexpr int showVolumePercent = 75;
 
 // All eight channel numbers and stream handles become 0.
 void resetSlots();

@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-FrameLayout current;
-
-}
-
 FrameLayout fitFrameLayout(int width, int height)
 {
     FrameLayout layout;
@@ -34,17 +28,7 @@ FrameLayout fitFrameLayout(int width, int height)
     return layout;
 }
 
-void setFrameLayout(const FrameLayout& layout)
+void usePictureViewport(const FrameLayout& layout)
 {
-    current = layout;
-}
-
-const FrameLayout& frameLayout()
-{
-    return current;
-}
-
-void usePictureViewport()
-{
-    glViewport(current.x, current.y, current.pictureWidth, current.pictureHeight);
+    glViewport(layout.x, layout.y, layout.pictureWidth, layout.pictureHeight);
 }

@@ -1,6 +1,7 @@
 // Frame layout: where the show's 4:3 picture lies in a drawable of any size. The passes that
 // draw into the window lay everything out in show units (1024 × 768, y downward) and draw
-// them into the picture's viewport; what is left of the drawable stays black.
+// them into the picture's viewport; what is left of the drawable stays black. Each frame's
+// layout is handed down from the loop that draws it; no pass keeps one of its own.
 #pragma once
 
 constexpr int showWidth = 1024;   // show units across the picture; pixels at the show's own size
@@ -19,8 +20,5 @@ struct FrameLayout {
 // right and top). Sizes below 1 count as 1.
 FrameLayout fitFrameLayout(int width, int height);
 
-// The layout the window's passes draw with; 1024 × 768 until set.
-void setFrameLayout(const FrameLayout& layout);
-const FrameLayout& frameLayout();
-// Sets the GL viewport to the current layout's picture.
-void usePictureViewport();
+// Sets the GL viewport to the layout's picture.
+void usePictureViewport(const FrameLayout& layout);

@@ -46,7 +46,7 @@ void releaseLogoProgram()
 
 const ShaderProgram& logoProgram() { return logo.program; }
 
-void drawLogoOverlay(float elapsed, float duration, int mode)
+void drawLogoOverlay(float elapsed, float duration, int mode, const FrameLayout& layout)
 {
     PassClock::begin(PassClock::Pass::Logo);
     // A duration of 0 or less counts as a finished fade (fully in for mode 0, fully out for
@@ -58,7 +58,7 @@ void drawLogoOverlay(float elapsed, float duration, int mode)
     else if (mode == FadeOut)
         colour[3] = 1.0f - fraction;
 
-    usePictureViewport();
+    usePictureViewport(layout);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

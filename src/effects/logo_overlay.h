@@ -7,10 +7,12 @@
 
 #include <string>
 
+struct FrameLayout;
+
 enum LogoFade { FadeIn = 0, FadeOut = 1 };
 
-// `elapsed` and `duration` in seconds; `mode` is a LogoFade.
-void drawLogoOverlay(float elapsed, float duration, int mode);
+// `elapsed` and `duration` in seconds; `mode` is a LogoFade. Drawn into layout's picture.
+void drawLogoOverlay(float elapsed, float duration, int mode, const FrameLayout& layout);
 
 // The band's program: unit 0 × colour. Made and released with the resource set
 // (show_resources.h); false with "the logo program: <why>".

@@ -80,7 +80,7 @@ void releaseSheetProgram()
 
 const ShaderProgram& sheetProgram() { return sheet.program; }
 
-void drawSheetComposite(float time)
+void drawSheetComposite(float time, const FrameLayout& layout)
 {
     PassClock::begin(PassClock::Pass::Scene);
     if (sceneTarget.beginDrawing()) {
@@ -91,20 +91,25 @@ void drawSheetComposite(float time)
     PassClock::begin(PassClock::Pass::Sheet);
 
     BezierPatch patch = sheetRestGrid();
+    // A clock moved back (a seek, the show played again) starts the motion from rest. Its steps
+    // depend on nothing but their own times, so stepping on from rest, or from any earlier time
+    // after a seek ahead, gives the motion a run from the start has at `time`.
+    if (motionStepsDue(time) < state.motion.steps)
+        state.motion = SheetMotion();
     advanceSheetMotion(state.motion, time);
     swingSheetPoints(patch, time, state.motion.sheetAmplitude);
     tessellateBezierPatch(patch, sheetColumns, sheetStrips, state.sheetVertices);
     const float fade = sheetFade(time);
 
-    drawSheetLayers(state.sheetVertices, fade, sheetLogoAlpha(state.motion.logoPhase) * fade);
+    drawSheetLayers(state.sheetVertices, fade, sheetLogoAlpha(state.motion.logoPhase) * fade, layout);
 }
 
-void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, float logoAlpha)
+void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, float logoAlpha, const FrameLayout& layout)
 {
     // The eye is on the negative z side, so the sheet's u runs left to right on screen.
     const double eye[3] = {0.0, 0.0, -4.125}, centre[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 1.0, 0.0};
     const Mat4 mvp = multiply(perspectiveMatrix(40.0, 1.3333334f, 0.5, 1024.0), lookAtMatrix(eye, centre, up));
-    usePictureViewport();
+    usePictureViewport(layout);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     // Where the sheet folds over itself, the part turned away from the viewer is not drawn.
@@ -128,9 +133,4 @@ void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, floa
     DrawStream::drawStrips(vertices, sheetColumns, sheetStrips);
     endPassState();
     checkGl("the sheet");
-}
-
-void resetSheetComposite()
-{
-    state.motion = SheetMotion();
 }

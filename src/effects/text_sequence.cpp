@@ -39,9 +39,11 @@ const char* textNumbered(int number) { return number == titleTextNumber ? titleT
 
 // Draws with the face that suits the pixels one font unit covers in the window: at the show's
 // own size the small face, as always; on a bigger picture the large one, in the same layout.
-void drawTextAt(const char* text, int x, int y, const Mat4& projection, float unitScale, float alpha)
+// `pixelsPerShowUnit`: the picture's height in pixels over showHeight.
+void drawTextAt(const char* text, int x, int y, const Mat4& projection, float unitScale, float pixelsPerShowUnit,
+                float alpha)
 {
-    const float pixelsPerUnit = static_cast<float>(frameLayout().pictureHeight) / showHeight * unitScale;
+    const float pixelsPerUnit = pixelsPerShowUnit * unitScale;
     const FontFace& face = fontFaceFor(pixelsPerUnit);
     if (&face == &largeFontFace() && largeFontAtlas().id != 0)
         drawText(text, face, largeFontAtlas(), x, y, projection, alpha);
@@ -50,24 +52,26 @@ void drawTextAt(const char* text, int x, int y, const Mat4& projection, float un
 }
 
 // A greeting's text, line by line where the fit rule puts each, in the slot's pen position.
-void drawGreetingText(const Mat4& projection, const std::string& text, const Vec2& pen, float alpha)
+void drawGreetingText(const Mat4& projection, const std::string& text, const Vec2& pen, float pixelsPerShowUnit,
+                      float alpha)
 {
     for (const PlacedLine& line : placeTextLines(text, pen)) {
         Mat4 placed = projection;
         translate(placed, line.penX, line.baseline, 0.0f);
         scale(placed, line.scale, line.scale, 1.0f);
-        drawTextAt(line.text.c_str(), 0, 0, placed, textScale * line.scale, alpha);
+        drawTextAt(line.text.c_str(), 0, 0, placed, textScale * line.scale, pixelsPerShowUnit, alpha);
     }
 }
 
-void drawNumberedText(const Mat4& projection, int number, float alpha)
+void drawNumberedText(const Mat4& projection, int number, float pixelsPerShowUnit, float alpha)
 {
     const Vec2& pen = textPositions[number];
     if (const Greeting* greeting = showGreeting()) {
-        drawGreetingText(projection, greetingText(*greeting, number), pen, alpha);
+        drawGreetingText(projection, greetingText(*greeting, number), pen, pixelsPerShowUnit, alpha);
         return;
     }
-    drawTextAt(textNumbered(number), static_cast<int>(pen.x), static_cast<int>(pen.y), projection, textScale, alpha);
+    drawTextAt(textNumbered(number), static_cast<int>(pen.x), static_cast<int>(pen.y), projection, textScale,
+               pixelsPerShowUnit, alpha);
 }
 
 }
@@ -118,16 +122,17 @@ void drawText(const char* text, const FontFace& face, const Texture& font, int x
     endPassState();
 }
 
-void drawTextSequence(float time, float startTime)
+void drawTextSequence(float time, float startTime, const FrameLayout& layout)
 {
     PassClock::begin(PassClock::Pass::Text);
     TextSlot slot;
     if (!chooseTextSlot(time - startTime, &slot))
         return;
-    usePictureViewport();
+    usePictureViewport(layout);
     Mat4 projection = orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0);
     scale(projection, textScale, textScale, textScale);
-    drawNumberedText(projection, slot.outgoing, 1.0f - slot.t);
-    drawNumberedText(projection, slot.incoming, slot.t);
+    const float pixelsPerShowUnit = static_cast<float>(layout.pictureHeight) / showHeight;
+    drawNumberedText(projection, slot.outgoing, pixelsPerShowUnit, 1.0f - slot.t);
+    drawNumberedText(projection, slot.incoming, pixelsPerShowUnit, slot.t);
     checkGl("the text");
 }

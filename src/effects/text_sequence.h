@@ -11,13 +11,15 @@
 
 #include <string>
 
+struct FrameLayout;
+
 extern const char* const titleText;
 extern const char* const textLines[9];
 // Pen start x and first baseline y of the title and each line, in text units (2 show units).
 extern const Vec2 textPositions[10];
 
-// Draws the texts due at time − startTime seconds.
-void drawTextSequence(float time, float startTime);
+// Draws the texts due at time − startTime seconds into layout's picture.
+void drawTextSequence(float time, float startTime, const FrameLayout& layout);
 
 // Draws text in white with the given alpha, its first baseline at y, starting at x, in the
 // units of `projection` (y downward), with the text program. Blends over what is drawn; ends

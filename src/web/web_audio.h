@@ -1,7 +1,8 @@
 // WebAudio: the show's music through the browser's Web Audio API. The file is fetched and
-// decoded by the browser ahead of time (decodeAudioData); play starts it once, at 75 % volume,
-// and the position follows what is heard: the AudioContext's time since the start less its
-// output latency, in whole milliseconds, never going backwards and running on past the end.
+// decoded by the browser ahead of time (decodeAudioData); play starts it once, at the show's
+// volume (MusicStream::showVolumePercent), and the position follows what is heard: the
+// AudioContext's time since the start less its output latency, in whole milliseconds, never
+// going backwards and running on past the end. The JavaScript is web_audio.js.
 #pragma once
 
 namespace WebAudio {

@@ -3,12 +3,13 @@
 #include "web/web_benchmark.h"
 
 #include "app/frame_rate.h"
+#include "app/frame_step.h"
+#include "app/frame_times.h"
 #include "app/timeline.h"
-#include "audio/level_meter.h"
 #include "effects/frame_layout.h"
 #include "effects/show_constants.h"
 #include "gpu/gl_api.h"
-#include "web/web_clock.h"
+#include "web/music_stream_web.h"
 #include "web/web_page.h"
 
 #include <emscripten.h>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr FrameRate benchmarkRate{60, 1};
+// The canvas keeps the drawing buffer it was made with, as for stills: the show's own size.
+constexpr FrameLayout benchmarkLayout{};
 
 struct {
     int64_t frames = 0;            // to draw
@@ -30,13 +33,6 @@ struct {
     std::vector<double> frameMs;   // one per drawn frame
     std::vector<double> beforeSheetMs, sheetMs;
 } state;
-
-// The value below which the given share of the sorted times lies (nearest rank, as the desktop).
-double percentile(const std::vector<double>& sorted, double share)
-{
-    const size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
 
 // "null" for a part of the show the run did not reach.
 std::string medianText(std::vector<double> times)
@@ -61,7 +57,7 @@ void report()
                   "{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
                   "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"frame_ms_median_before_sheet\":%s,"
                   "\"frame_ms_median_sheet\":%s}",
-                  sorted.size(), frameLayout().width, frameLayout().height, state.firstFrameEndMs / 1000.0,
+                  sorted.size(), benchmarkLayout.width, benchmarkLayout.height, state.firstFrameEndMs / 1000.0,
                   percentile(sorted, 0.5), percentile(sorted, 0.95), sorted.back(),
                   static_cast<double>(sorted.size()) * 1000.0 / totalMs, medianText(state.beforeSheetMs).c_str(),
                   medianText(state.sheetMs).c_str());
@@ -114,15 +110,14 @@ void start(int64_t frames)
     WebPage::tellState(WebPage::ShowState::Running);
 }
 
-// The same steps as a stepped still: the clock set to the frame's position, the level meter,
-// the timeline.
+// The same steps as a stepped still: the clock set to the frame's position, then the show's
+// frame step.
 bool drawNext()
 {
     const int64_t positionMs = framePositionMs(state.next, benchmarkRate);
     const double startMs = emscripten_get_now();
-    WebClock::setSteppedPosition(positionMs);
-    LevelMeter::update();
-    if (!Timeline::frame()) {   // the count was checked against the show's end: not expected
+    MusicStreamWeb::setSteppedPosition(positionMs);
+    if (!FrameStep::draw(benchmarkLayout)) {   // the count was checked against the show's end: not expected
         WebPage::tellFailure(("frame " + std::to_string(state.next) + " at 60 fps is past the show's end").c_str());
         return false;
     }

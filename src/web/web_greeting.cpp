@@ -1,5 +1,5 @@
 // WebGreeting: the page keeps the bytes (pellumPage.linkGreeting, pellumPage.draftGreeting);
-// small EM_JS hooks copy them into the module and give the page its verdict.
+// small hooks in web_greeting.js copy them into the module and give the page its verdict.
 #include "web/web_greeting.h"
 
 #include "effects/greeting.h"
@@ -11,30 +11,24 @@
 #include <string>
 #include <vector>
 
+// web_greeting.js; fromLink is 1 for the link's greeting, 0 for the draft.
+extern "C" {
+int pageGreetingSize(int fromLink);
+void pageGreetingCopy(int fromLink, unsigned char* to);
+void pageGreetingVerdict(int fromLink, const char* refusal);
+}
+
 namespace {
 
-enum Source { linkSource = 0, draftSource = 1 };
+enum class Source { Link, Draft };
 
-EM_JS(int, pageGreetingSize, (int source), {
-    var page = window.pellumPage;
-    var bytes = page && (source === 0 ? page.linkGreeting : page.draftGreeting);
-    return bytes ? bytes.length : -1;
-});
-
-EM_JS(void, pageGreetingCopy, (int source, unsigned char* to), {
-    var page = window.pellumPage;
-    HEAPU8.set(source === 0 ? page.linkGreeting : page.draftGreeting, to);
-});
-
-EM_JS(void, pageGreetingVerdict, (int source, const char* refusal), {
-    if (window.pellumPage) window.pellumPage.greetingVerdict(source, UTF8ToString(refusal));
-});
+int fromLink(Source source) { return source == Source::Link ? 1 : 0; }
 
 // False when the page holds no greeting from `source`; otherwise parses it, with "" or the
 // reason it is refused in `error`.
 bool readGreeting(Source source, Greeting* greeting, std::string* error)
 {
-    const int size = pageGreetingSize(source);
+    const int size = pageGreetingSize(fromLink(source));
     if (size < 0)
         return false;
     error->clear();
@@ -48,7 +42,7 @@ bool readGreeting(Source source, Greeting* greeting, std::string* error)
         return true;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    pageGreetingCopy(source, bytes.data());
+    pageGreetingCopy(fromLink(source), bytes.data());
     parseGreeting(bytes.data(), bytes.size(), greeting, error);
     return true;
 }
@@ -61,9 +55,9 @@ Outcome takeLinkGreeting()
 {
     Greeting greeting;
     std::string error;
-    if (!readGreeting(linkSource, &greeting, &error))
+    if (!readGreeting(Source::Link, &greeting, &error))
         return Outcome::None;
-    pageGreetingVerdict(linkSource, error.c_str());
+    pageGreetingVerdict(fromLink(Source::Link), error.c_str());
     if (!error.empty()) {
         std::fprintf(stderr, "pellum: greeting: %s\n", error.c_str());
         return Outcome::Refused;
@@ -80,6 +74,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumCheckGreeting()
 {
     Greeting greeting;
     std::string error;
-    if (readGreeting(draftSource, &greeting, &error))
-        pageGreetingVerdict(draftSource, error.c_str());
+    if (readGreeting(Source::Draft, &greeting, &error))
+        pageGreetingVerdict(fromLink(Source::Draft), error.c_str());
 }

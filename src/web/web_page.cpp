@@ -1,4 +1,5 @@
-// WebPage: emscripten's html5 API for the context and the keys; small EM_JS hooks for the page.
+// WebPage: emscripten's html5 API for the context and the keys; small hooks in web_page.js
+// for the page.
 #include "web/web_page.h"
 
 #include <emscripten.h>
@@ -8,6 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+// web_page.js
+extern "C" {
+void pageShowStates(int ready, int running, int over, int failed);
+void pageState(int showState);
+void pageFailure(const char* line);
+void pageFrameDrawn();
+void pageTitle(const char* title);
+}
 
 namespace {
 
@@ -20,7 +30,10 @@ constexpr int maxCanvasWidth = 7680, maxCanvasHeight = 4320;
 struct {
     bool quit = false;
     bool contextLost = false;
+    bool statesTold = false;   // the page has ShowState's numbers
 } state;
+
+int stateNumber(WebPage::ShowState showState) { return static_cast<int>(showState); }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*)
 {
@@ -43,20 +56,6 @@ EM_BOOL onContextLost(int, const void*, void*)
     state.contextLost = true;
     return EM_TRUE;
 }
-
-EM_JS(void, pageState, (int showState), {
-    if (window.pellumPage) window.pellumPage.showState(showState);
-});
-
-EM_JS(void, pageFailure, (const char* line), {
-    if (window.pellumPage) window.pellumPage.failed(UTF8ToString(line));
-});
-
-EM_JS(void, pageFrameDrawn, (), {
-    if (window.pellumPage) window.pellumPage.frameDrawn();
-});
-
-EM_JS(void, pageTitle, (const char* title), { document.title = UTF8ToString(title); });
 
 }
 
@@ -111,9 +110,23 @@ bool contextLost() { return state.contextLost; }
 
 void clearQuit() { state.quit = false; }
 
-void tellState(ShowState showState) { pageState(static_cast<int>(showState)); }
+void tellState(ShowState showState)
+{
+    if (!state.statesTold) {
+        pageShowStates(stateNumber(ShowState::Ready), stateNumber(ShowState::Running), stateNumber(ShowState::Over),
+                       stateNumber(ShowState::Failed));
+        state.statesTold = true;
+    }
+    pageState(stateNumber(showState));
+}
 
 void tellFailure(const char* line) { pageFailure(line); }
+
+void refuse(const char* line)
+{
+    std::fprintf(stderr, "pellum: %s\n", line);
+    tellFailure(line);
+}
 
 void tellFrameDrawn() { pageFrameDrawn(); }
 

@@ -1,11 +1,13 @@
 // WebPage: the canvas, its WebGL 1 context, the keys and the page around the show. The page
 // (index.html) asks the question, goes full screen and shows the end; this module tells it
-// what state the show is in and hears Escape and the leaving of full screen.
+// what state the show is in and hears Escape and the leaving of full screen. The JavaScript
+// that speaks to the page is web_page.js.
 #pragma once
 
 namespace WebPage {
 
-enum class ShowState { Ready = 0, Running = 1, Over = 2, Failed = 3 };
+// The page learns their numbers from the module (web_page.js), with the first state it is told.
+enum class ShowState { Ready, Running, Over, Failed };
 
 // A WebGL 1 context on the canvas, made current, its drawing buffer 1024 × 768 until
 // fitCanvas. keepPicture keeps the drawing buffer after it is shown (for stills). False, with
@@ -23,6 +25,9 @@ void tellState(ShowState state);
 // The show cannot run: the page shows its failure notice with this one line under it, also
 // in stepped mode, and the title becomes "failed: " and the line.
 void tellFailure(const char* line);
+// A link the module cannot follow, or a still it cannot draw: the line on stderr and, as
+// tellFailure, on the page.
+void refuse(const char* line);
 // Lets the page time the frames it shows.
 void tellFrameDrawn();
 void setTitle(const char* title);

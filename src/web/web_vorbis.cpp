@@ -1,5 +1,5 @@
 // WebVorbis: owns the decoded samples between the decoder and the JavaScript that copies them
-// into an AudioBuffer; stb_vorbis (Debian's libstb-dev) does the decoding.
+// into an AudioBuffer (web_vorbis.js); stb_vorbis (Debian's libstb-dev) does the decoding.
 #include "web/web_vorbis.h"
 
 #include <emscripten.h>
@@ -10,6 +10,9 @@
 #define STB_VORBIS_NO_PUSHDATA_API
 #include <stb_vorbis.h>
 
+// web_vorbis.js
+extern "C" void defineDecoder();
+
 namespace {
 
 constexpr int maxChannels = 2;
@@ -19,29 +22,6 @@ struct {
     int channelCount = 0;
     int sampleRate = 0;
 } decoded;
-
-EM_JS(void, defineDecoder, (), {
-    Module.pellumDecodeWasm = function(arrayBuffer) {
-        var bytes = new Uint8Array(arrayBuffer);
-        var pointer = Module._malloc(bytes.length);
-        HEAPU8.set(bytes, pointer);
-        var frames = Module._pellumDecodeVorbis(pointer, bytes.length);
-        Module._free(pointer);
-        if (frames <= 0) throw new Error('the wasm decoder cannot read the music');
-        var channels = Module._pellumVorbisChannels();
-        var rate = Module._pellumVorbisRate();
-        // createBuffer of an offline context: AudioBuffer's own constructor is newer.
-        var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-        var buffer = new Offline(channels, 1, rate).createBuffer(channels, frames, rate);
-        for (var c = 0; c < channels; ++c) {
-            var samples = HEAPF32.subarray(Module._pellumVorbisSamples(c) >> 2,
-                                           (Module._pellumVorbisSamples(c) >> 2) + frames);
-            buffer.getChannelData(c).set(samples);
-        }
-        Module._pellumVorbisRelease();
-        return buffer;
-    };
-});
 
 }
 

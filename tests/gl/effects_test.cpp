@@ -1,6 +1,7 @@
 // The show's passes, read back pixel by pixel: scene, glow chain, sheet, logo band and text.
 // The fixture creates the resource set as start-up does; a test swaps in plain textures or a
 // simpler mesh where it needs a known colour. Every pass must leave no GL error behind.
+#include "effects/frame_layout.h"
 #include "effects/glow_chain.h"
 #include "effects/logo_overlay.h"
 #include "effects/scene_pass.h"
@@ -245,7 +246,7 @@ TEST_F(EffectsTest, SheetAtRestCoversItsRectangleFacingTheViewer)
     makeUniformTexture(logoTextures[0], {0, 0, 0, 0});
     uploadSquare(50.0f);   // a wall across the whole view
     clearWindow();
-    drawSheetComposite(0.0f);
+    drawSheetComposite(0.0f, FrameLayout());
     expectNoGlError("the sheet composite");
     const std::vector<unsigned char> window = readWindow();
 
@@ -282,7 +283,7 @@ TEST_F(EffectsTest, LogoBandFadesInAndOut)
     };
     for (const Case& c : cases) {
         clearWindow();
-        drawLogoOverlay(c.elapsed, 5.0f, c.mode);
+        drawLogoOverlay(c.elapsed, 5.0f, c.mode, FrameLayout());
         expectNoGlError("the logo overlay");
         const std::vector<unsigned char> window = readWindow();
         for (const int y : {129, 384, 638})
@@ -317,7 +318,7 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
     auto fullInk = [&](int number) {
         clearWindow();
         // At the start of its slot a text is the outgoing one, at alpha 1 (the title's slot is 0).
-        drawTextSequence(10.0f * number, 0.0f);
+        drawTextSequence(10.0f * number, 0.0f, FrameLayout());
         expectNoGlError("the text");
         const std::vector<unsigned char> window = readWindow();
         std::vector<double> ink;
@@ -338,7 +339,7 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
         const std::vector<double> incomingFull = fullInk(slot.incoming);
 
         clearWindow();
-        drawTextSequence(d, 0.0f);
+        drawTextSequence(d, 0.0f, FrameLayout());
         expectNoGlError("the text");
         const std::vector<unsigned char> window = readWindow();
         double insideInk = 0.0;
@@ -362,7 +363,7 @@ TEST_F(EffectsTest, TextOfEachSlotAppearsAtItsPositionWithTheSlotsAlphas)
     }
 
     clearWindow();
-    drawTextSequence(96.0f, 0.0f);
+    drawTextSequence(96.0f, 0.0f, FrameLayout());
     EXPECT_EQ(inkIn(readWindow(), Box{0, 0, 1024, 768}), 0.0) << "no text from 96 s on";
 }
 
@@ -451,9 +452,9 @@ TEST_F(EffectsTest, PassesEndInAFixedStateWhateverTheyFind)
         {"the bright pass", [] { drawBrightPass(12.0f); }},
         {"the blur", [] { drawGlowBlurPass(); }},
         {"the downsample", [] { drawGlowDownsamplePass(); }},
-        {"the sheet composite", [] { drawSheetComposite(12.0f); }},
-        {"the logo overlay", [] { drawLogoOverlay(2.0f, 5.0f, FadeIn); }},
-        {"the text", [] { drawTextSequence(42.0f, 0.0f); }},
+        {"the sheet composite", [] { drawSheetComposite(12.0f, FrameLayout()); }},
+        {"the logo overlay", [] { drawLogoOverlay(2.0f, 5.0f, FadeIn, FrameLayout()); }},
+        {"the text", [] { drawTextSequence(42.0f, 0.0f, FrameLayout()); }},
     };
     for (const Case& c : cases) {
         for (const auto prepare : {leaveOddState, leaveEndState}) {
@@ -518,7 +519,7 @@ TEST_F(EffectsTest, SheetAddsItsThreeLayersAndMixesTheLogoOver)
         glClearColor(0.0f, 0.0f, 80.0f / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0, 0, 0, 0);
-        drawSheetLayers(vertices, c.fade, c.logoAlpha);
+        drawSheetLayers(vertices, c.fade, c.logoAlpha, FrameLayout());
         expectNoGlError("the sheet layers");
         const Rgba centre = pixelAt(readWindow(), 1024, 512, 384);
         for (int k = 0; k < 3; ++k)

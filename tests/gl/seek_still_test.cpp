@@ -3,10 +3,9 @@
 // music position. The sheet's motion, stepped only forward, is the part a seek could get wrong.
 #include "app/demo.h"
 #include "app/frame_rate.h"
+#include "app/frame_step.h"
 #include "app/player.h"
 #include "app/stepped_run.h"
-#include "app/timeline.h"
-#include "audio/level_meter.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "gpu/frame_readback.h"
@@ -46,10 +45,10 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     GLWindow::setVsync(false);
     int width = 0, height = 0;
     GLWindow::drawableSize(&width, &height);
+    const FrameLayout layout = fitFrameLayout(width, height);
 
     const auto drawAt = [&](RgbaImage* image) {
-        LevelMeter::update();
-        const bool drawn = Timeline::frame();
+        const bool drawn = FrameStep::draw(layout);
         if (drawn && image != nullptr)
             readFrame(width, height, *image);
         return drawn;
@@ -74,7 +73,6 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
 
     // A show that has played to 60 s, then seeks in an order that goes back as well as on;
     // between seeks it plays 2 s further, so each seek leaves a different history behind.
-    setFrameLayout(fitFrameLayout(width, height));
     // The stepped run stopped and forgot the music; the live part opens it again.
     const std::string music = std::string(sourceDataFolder()) + "/chicken-surplus.ogg";
     ASSERT_TRUE(MusicStream::open(music.c_str()));
@@ -95,6 +93,5 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     Player::seekTo(97000);
     EXPECT_FALSE(drawAt(nullptr));
     MusicStream::stop();
-    setFrameLayout(FrameLayout());
     Demo::shutdown();
 }

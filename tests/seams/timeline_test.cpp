@@ -2,6 +2,7 @@
 // the GL clear.
 #include "app/timeline.h"
 #include "audio/level_meter.h"
+#include "effects/frame_layout.h"
 #include "effects/logo_overlay.h"
 #include "effects/sheet_composite.h"
 #include "effects/text_sequence.h"
@@ -35,6 +36,15 @@ std::ostream& operator<<(std::ostream& out, const Call& call)
 
 float clockPositionMs = 0.0f;
 std::vector<Call> calls;
+// Each pass must draw into the layout the frame was given.
+const FrameLayout givenLayout{1920, 1080, 240, 0, 1440, 1080};
+const FrameLayout* passedLayout = nullptr;
+
+void passed(const FrameLayout& layout)
+{
+    if (&layout != &givenLayout)
+        passedLayout = &layout;
+}
 
 }
 
@@ -43,14 +53,23 @@ float LevelMeter::query(unsigned selector)
     return selector == PositionMs ? clockPositionMs : -1.0f;
 }
 
-void drawLogoOverlay(float elapsed, float duration, int mode)
+void drawLogoOverlay(float elapsed, float duration, int mode, const FrameLayout& layout)
 {
     calls.push_back({Logo, elapsed, duration, static_cast<float>(mode)});
+    passed(layout);
 }
 
-void drawSheetComposite(float time) { calls.push_back({Sheet, time}); }
+void drawSheetComposite(float time, const FrameLayout& layout)
+{
+    calls.push_back({Sheet, time});
+    passed(layout);
+}
 
-void drawTextSequence(float time, float startTime) { calls.push_back({Text, time, startTime}); }
+void drawTextSequence(float time, float startTime, const FrameLayout& layout)
+{
+    calls.push_back({Text, time, startTime});
+    passed(layout);
+}
 
 extern "C" {
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { calls.push_back({ClearColor, r, g, b, a}); }
@@ -84,9 +103,10 @@ TEST(Timeline, PhaseBoundariesDrawTheRightEffectsWithExactTimes)
     for (const Case& c : cases) {
         clockPositionMs = c.positionMs;
         calls.clear();
-        EXPECT_EQ(Timeline::frame(), c.result) << c.positionMs << " ms";
+        EXPECT_EQ(Timeline::frame(givenLayout), c.result) << c.positionMs << " ms";
         std::vector<Call> expected = clear;
         expected.insert(expected.end(), c.drawn.begin(), c.drawn.end());
         EXPECT_EQ(calls, expected) << c.positionMs << " ms";
     }
+    EXPECT_EQ(passedLayout, nullptr) << "a pass was handed another layout than the frame's";
 }

@@ -40,7 +40,7 @@ TEST(FrameLayout, DefaultIsTheShowsOwnSize)
     EXPECT_EQ(layout.height, fitted.height);
     EXPECT_EQ(layout.pictureWidth, fitted.pictureWidth);
     EXPECT_EQ(layout.pictureHeight, fitted.pictureHeight);
-    EXPECT_EQ(frameLayout().pictureWidth, showWidth);
+    EXPECT_EQ(layout.pictureWidth, showWidth);
 }
 
 TEST(WindowSize, LargestOfTheSameShapeThatFits)

@@ -1,0 +1,20 @@
+// FrameStep: the level meter's sample, then the timeline, in that order for every frame.
+#include "app/frame_step.h"
+
+#include "app/timeline.h"
+#include "audio/level_meter.h"
+
+namespace FrameStep {
+
+bool draw(const FrameLayout& layout)
+{
+    LevelMeter::update();
+    return Timeline::frame(layout);
+}
+
+void skip()
+{
+    LevelMeter::update();
+}
+
+}

@@ -1,0 +1,161 @@
+// WebLoop: the phases of the page's show, and the live show's frame: the player's input, the
+// music clock's check, then the show's frame step at the canvas's size.
+#include "web/web_loop.h"
+
+#include "app/frame_step.h"
+#include "app/player.h"
+#include "audio/level_meter.h"
+#include "effects/frame_layout.h"
+#include "web/music_stream_web.h"
+#include "web/web_audio.h"
+#include "web/web_benchmark.h"
+#include "web/web_loading.h"
+#include "web/web_page.h"
+#include "web/web_player.h"
+#include "web/web_still.h"
+
+#include <emscripten.h>
+
+namespace {
+
+enum class Phase { Loading, Waiting, Running, Benchmarking, Over };
+
+struct {
+    Phase phase = Phase::Loading;
+    WebLink::Request request;
+} state;
+
+// One frame per turn of the browser's event loop, without waiting for the next display frame,
+// so that the page still answers between frames.
+void startBenchmark()
+{
+    WebBenchmark::start(state.request.benchmarkFrames);
+    state.phase = Phase::Benchmarking;
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+// A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
+FrameLayout canvasLayout()
+{
+    int width = 0, height = 0;
+    WebPage::fitCanvas(&width, &height);
+    return fitFrameLayout(width, height);
+}
+
+void endShow()
+{
+    WebAudio::stop();
+    state.phase = Phase::Over;
+    WebPage::tellState(WebPage::ShowState::Over);
+}
+
+void finishLoading()
+{
+    switch (WebLoading::progress()) {
+    case WebLoading::Progress::Loading:
+        return;
+    case WebLoading::Progress::Failed:
+        state.phase = Phase::Over;
+        WebPage::tellState(WebPage::ShowState::Failed);
+        emscripten_cancel_main_loop();
+        return;
+    case WebLoading::Progress::Loaded:
+        break;
+    }
+    switch (state.request.mode) {
+    case WebLink::Mode::Benchmark:
+        startBenchmark();
+        return;
+    case WebLink::Mode::Still:
+        WebStill::draw(state.request.frame, state.request.rate, state.request.rateText);
+        state.phase = Phase::Over;
+        emscripten_cancel_main_loop();
+        return;
+    case WebLink::Mode::Show:
+        state.phase = Phase::Waiting;
+        WebPage::tellState(WebPage::ShowState::Ready);
+        return;
+    }
+}
+
+// Without its context nothing can be drawn again: the show ends and the page says it cannot run.
+void loseShow()
+{
+    WebAudio::stop();
+    state.phase = Phase::Over;
+    WebPage::tellState(WebPage::ShowState::Failed);
+    emscripten_cancel_main_loop();
+}
+
+void drawShowFrame()
+{
+    if (WebPage::quitRequested()) {
+        endShow();
+        return;
+    }
+    WebPlayer::followInput();
+    WebAudio::keepClockMoving();
+    if (!FrameStep::draw(canvasLayout())) {
+        if (WebPlayer::loops()) {
+            Player::seekTo(0);
+            return;
+        }
+        endShow();
+        return;
+    }
+    WebPlayer::frameShown();
+    WebPage::tellFrameDrawn();
+}
+
+void frame()
+{
+    if (WebPage::contextLost()) {
+        loseShow();
+        return;
+    }
+    switch (state.phase) {
+    case Phase::Loading:
+        finishLoading();
+        return;
+    case Phase::Waiting:
+    case Phase::Over:
+        return;
+    case Phase::Benchmarking:
+        if (!WebBenchmark::drawNext()) {
+            state.phase = Phase::Over;
+            emscripten_cancel_main_loop();
+        }
+        return;
+    case Phase::Running:
+        drawShowFrame();
+        return;
+    }
+}
+
+}
+
+namespace WebLoop {
+
+void start(const WebLink::Request& request)
+{
+    state.request = request;
+    emscripten_set_main_loop(frame, 0, 0);
+}
+
+}
+
+// Called by the page from the click on either start button (a user gesture, which the browser
+// asks for before it plays sound), and again to play the show once more.
+extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
+{
+    if (state.phase != Phase::Waiting && state.phase != Phase::Over)
+        return;
+    if (state.request.mode != WebLink::Mode::Show)
+        return;
+    LevelMeter::init();
+    WebPage::clearQuit();
+    MusicStreamWeb::playFromStart();
+    WebPlayer::start();
+    state.phase = Phase::Running;
+    WebPage::tellState(WebPage::ShowState::Running);
+}

@@ -1,0 +1,13 @@
+// WebLoop: the page's frame loop, one call per browser frame in the phase the page is in:
+// loading, waiting for the start button, running the show, benchmarking, or over. Also the
+// start button's way in (pellumStart), which plays the show, again after its end too.
+#pragma once
+
+#include "web/web_link.h"
+
+namespace WebLoop {
+
+// Hands the browser's frames to the loop for what the link asked; loading comes first.
+void start(const WebLink::Request& request);
+
+}

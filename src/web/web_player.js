@@ -1,0 +1,33 @@
+// WebPlayer's JavaScript side: the page's keydown and touch listeners queue the player's
+// commands in Module.pellumPlayer, and web_player.cpp takes them once a frame.
+mergeInto(LibraryManager.library, {
+  // The commands' numbers are Player::Command's, handed over by the module; a tap (a touch that
+  // ends on the canvas) pauses. The keys the show uses keep their page defaults (scrolling) from
+  // happening.
+  listenForInput__sig: 'viiii',
+  listenForInput: function(pause, back, forward, home) {
+    var player = Module.pellumPlayer = {commands: []};
+    var keys = {' ': pause, 'ArrowLeft': back, 'ArrowRight': forward, 'Home': home};
+    window.addEventListener('keydown', function(event) {
+      if (!(event.key in keys)) return;
+      player.commands.push(keys[event.key]);
+      event.preventDefault();
+    });
+    document.getElementById('canvas').addEventListener('touchend', function(event) {
+      if (event.changedTouches.length != 1) return;
+      player.commands.push(pause);
+      event.preventDefault();
+    });
+  },
+
+  takeCommand__sig: 'i',
+  takeCommand: function() {
+    var player = Module.pellumPlayer;
+    return player && player.commands.length ? player.commands.shift() : -1;
+  },
+
+  dropCommands__sig: 'v',
+  dropCommands: function() {
+    if (Module.pellumPlayer) Module.pellumPlayer.commands = [];
+  },
+});
