@@ -12,16 +12,6 @@
 
 namespace {
 
-const char* const tapFragmentShader = R"(
-uniform sampler2D unit0;
-uniform vec4 colour;
-varying vec2 uv;
-void main()
-{
-    gl_FragColor = texture2D(unit0, uv) * colour;
-}
-)";
-
 const char* const brightFragmentShader = R"(
 uniform sampler2D unit0;
 uniform vec4 colour;
@@ -34,37 +24,9 @@ void main()
 }
 )";
 
-struct GlowProgram {
-    ShaderProgram program;
-    GLint mvp = -1;        // mat4: one unit per pixel of the destination
-    GLint colour = -1;     // vec4: the taps' colour, each part in [0, 1]; the bright pass's alpha
-    GLint constant = -1;   // vec4: the bright pass's subtracted colour; -1 for the taps
-};
-
-GlowProgram taps, bright;
-
-bool createGlowProgram(GlowProgram& glow, const char* name, const char* fragmentShader, std::string* error)
-{
-    if (!createNamedProgram(glow.program, name, drawStreamVertexShader, fragmentShader, error))
-        return false;
-    glow.mvp = glow.program.uniform("mvp");
-    glow.colour = glow.program.uniform("colour");
-    glow.constant = glow.program.uniform("constant");
-    return true;
-}
-
-void releaseGlowProgram(GlowProgram& glow)
-{
-    glow.program.destroy();
-    glow.mvp = glow.colour = glow.constant = -1;
-}
-
-void useGlowProgram(const GlowProgram& glow, const Mat4& mvp, const float colour[4])
-{
-    glow.program.use();
-    setMatrixUniform(glow.mvp, mvp);
-    setColourUniform(glow.colour, colour);
-}
+// mvp: one unit per pixel of the destination; colour: the taps' colour, the bright pass's alpha.
+StreamProgram taps, bright;
+GLint brightConstant = -1;   // vec4: the colour the bright pass subtracts
 
 // The destination's corners, shifted half a pixel toward the origin, in corner order.
 void passQuad(int width, int height, const float s[4], const float t[4], TexturedVertex* corners)
@@ -116,7 +78,7 @@ void drawBlurPass(RenderTarget& destination, RenderTarget& source, float tapAlph
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     const float colour[4] = {1.0f, 1.0f, 1.0f, tapAlpha};
-    useGlowProgram(taps, pixelProjection(destination), colour);
+    useStreamProgram(taps, pixelProjection(destination), colour);
 
     const int width = destination.width(), height = destination.height();
     const float kx = 1.0f / static_cast<float>(width);
@@ -142,10 +104,10 @@ void drawBrightPass(float t)
         return;
     glDisable(GL_BLEND);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    useGlowProgram(bright, pixelProjection(destination), white);
+    useStreamProgram(bright, pixelProjection(destination), white);
     float constant[4];
     glowBrightConstant(t, constant);
-    glUniform4fv(bright.constant, 1, constant);
+    glUniform4fv(brightConstant, 1, constant);
 
     const float s[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     const float tc[4] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -177,14 +139,18 @@ void drawGlowChain(float t)
 
 bool createGlowPrograms(std::string* error)
 {
-    return createGlowProgram(taps, "the glow tap", tapFragmentShader, error) &&
-           createGlowProgram(bright, "the bright pass", brightFragmentShader, error);
+    if (!createStreamProgram(taps, "the glow tap", modulateFragmentShader, error) ||
+        !createStreamProgram(bright, "the bright pass", brightFragmentShader, error))
+        return false;
+    brightConstant = bright.program.uniform("constant");
+    return true;
 }
 
 void releaseGlowPrograms()
 {
-    releaseGlowProgram(taps);
-    releaseGlowProgram(bright);
+    releaseStreamProgram(taps);
+    releaseStreamProgram(bright);
+    brightConstant = -1;
 }
 
 const ShaderProgram& glowTapProgram() { return taps.program; }

@@ -11,37 +11,19 @@
 
 namespace {
 
-const char* const fragmentShader = R"(
-uniform sampler2D unit0;
-uniform vec4 colour;
-varying vec2 uv;
-void main()
-{
-    gl_FragColor = texture2D(unit0, uv) * colour;
-}
-)";
-
-struct {
-    ShaderProgram program;
-    GLint mvp = -1;      // mat4: show units to the picture
-    GLint colour = -1;   // vec4: white with the fade's alpha, each part in [0, 1]
-} logo;
+// mvp: show units to the picture; colour: white with the fade's alpha.
+StreamProgram logo;
 
 }
 
 bool createLogoProgram(std::string* error)
 {
-    if (!createNamedProgram(logo.program, "the logo", drawStreamVertexShader, fragmentShader, error))
-        return false;
-    logo.mvp = logo.program.uniform("mvp");
-    logo.colour = logo.program.uniform("colour");
-    return true;
+    return createStreamProgram(logo, "the logo", modulateFragmentShader, error);
 }
 
 void releaseLogoProgram()
 {
-    logo.program.destroy();
-    logo.mvp = logo.colour = -1;
+    releaseStreamProgram(logo);
 }
 
 const ShaderProgram& logoProgram() { return logo.program; }
@@ -65,9 +47,7 @@ void drawLogoOverlay(float elapsed, float duration, int mode, const FrameLayout&
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     logoTextures[0].bind(0);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    logo.program.use();
-    setMatrixUniform(logo.mvp, orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0));
-    setColourUniform(logo.colour, colour);
+    useStreamProgram(logo, orthoMatrix(0.0, showWidth, showHeight, 0.0, -1.0, 1.0), colour);
 
     // Texture row 0, the image's first row, lands at the top of the band.
     const float right = static_cast<float>(showWidth);

@@ -27,11 +27,8 @@ void main()
 }
 )";
 
-struct {
-    ShaderProgram program;
-    GLint mvp = -1;      // mat4: the caller's projection
-    GLint colour = -1;   // vec4: white with the text's alpha, each part in [0, 1]
-} textPass;
+// mvp: the caller's projection; colour: white with the text's alpha.
+StreamProgram textPass;
 
 constexpr float textScale = 2.0f;   // one text unit is two show units
 
@@ -78,17 +75,12 @@ void drawNumberedText(const Mat4& projection, int number, float pixelsPerShowUni
 
 bool createTextProgram(std::string* error)
 {
-    if (!createNamedProgram(textPass.program, "the text", drawStreamVertexShader, fragmentShader, error))
-        return false;
-    textPass.mvp = textPass.program.uniform("mvp");
-    textPass.colour = textPass.program.uniform("colour");
-    return true;
+    return createStreamProgram(textPass, "the text", fragmentShader, error);
 }
 
 void releaseTextProgram()
 {
-    textPass.program.destroy();
-    textPass.mvp = textPass.colour = -1;
+    releaseStreamProgram(textPass);
 }
 
 const ShaderProgram& textProgram() { return textPass.program; }
@@ -115,9 +107,7 @@ void drawText(const char* text, const FontFace& face, const Texture& font, int x
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     font.bind(0);
     const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
-    textPass.program.use();
-    setMatrixUniform(textPass.mvp, projection);
-    setColourUniform(textPass.colour, colour);
+    useStreamProgram(textPass, projection, colour);
     DrawStream::drawQuads(corners.data(), static_cast<int>(corners.size() / 4));
     endPassState();
 }

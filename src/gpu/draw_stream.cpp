@@ -20,6 +20,38 @@ void main()
 }
 )";
 
+const char* const modulateFragmentShader = R"(
+uniform sampler2D unit0;
+uniform vec4 colour;
+varying vec2 uv;
+void main()
+{
+    gl_FragColor = texture2D(unit0, uv) * colour;
+}
+)";
+
+bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error)
+{
+    if (!createNamedProgram(stream.program, name, drawStreamVertexShader, fragmentShader, error))
+        return false;
+    stream.mvp = stream.program.uniform("mvp");
+    stream.colour = stream.program.uniform("colour");
+    return true;
+}
+
+void releaseStreamProgram(StreamProgram& stream)
+{
+    stream.program.destroy();
+    stream.mvp = stream.colour = -1;
+}
+
+void useStreamProgram(const StreamProgram& stream, const Mat4& mvp, const float colour[4])
+{
+    stream.program.use();
+    setMatrixUniform(stream.mvp, mvp);
+    setColourUniform(stream.colour, colour);
+}
+
 namespace {
 
 constexpr int maxQuads = 16384;   // four corners each: all that 16-bit indices can name

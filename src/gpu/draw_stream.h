@@ -1,10 +1,14 @@
 // Draw stream: geometry that changes every draw — the glow's and the logo's quads, the text's
 // glyphs, the tessellated sheet — written into one stream buffer and drawn as indexed
 // triangles, feeding the "position" and "texcoord" attributes of the current program; and the
-// vertex shader that reads them.
+// programs that read them: the vertex shader, the modulating fragment shader most passes use,
+// and the uniforms they share.
 #pragma once
 
 #include "geometry/bezier_patch.h"
+#include "gpu/shader_program.h"
+
+#include <string>
 
 #include <vector>
 
@@ -17,6 +21,22 @@ struct TexturedVertex {
 // The vertex stage for what the stream draws, for any program whose fragment stage reads `uv`:
 // "position" through the mat4 "mvp", "texcoord" handed on as uv.
 extern const char* const drawStreamVertexShader;
+// The texture on unit 0 times the uniform vec4 "colour", as GL_MODULATE with a constant colour
+// did: the glow's taps and the logo.
+extern const char* const modulateFragmentShader;
+
+// A program of the stream's vertex stage and its uniforms "mvp" (mat4) and "colour" (vec4);
+// -1 for one its fragment stage does not use.
+struct StreamProgram {
+    ShaderProgram program;
+    GLint mvp = -1;
+    GLint colour = -1;
+};
+// False with "<name> program: <why>".
+bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error);
+void releaseStreamProgram(StreamProgram& stream);
+// Makes the program current with its two uniforms set (the colour clamped to [0, 1]).
+void useStreamProgram(const StreamProgram& stream, const Mat4& mvp, const float colour[4]);
 
 namespace DrawStream {
 
