@@ -50,12 +50,18 @@ printf -- '--benchmark\0--frames\0600\0--json' >"$op/benchmark"
 printf -- '--help' >"$op/help"
 printf -- '--version' >"$op/version"
 
-# Greeting files: the sample, and it with Windows line ends and a byte-order mark.
+# Greeting files: the samples, and one with Windows line ends and a byte-order mark.
 gr="$out/greeting"
 cp examples/greeting.txt "$gr/sample.txt"
 printf '\xef\xbb\xbf' >"$gr/sample-crlf-bom.txt"
 sed 's/$/\r/' examples/greeting.txt >>"$gr/sample-crlf-bom.txt"
 printf 'Title\n\n\tOne\ntwo  \nthree\n' >"$gr/tabs.txt"
+# Colour emoji: the example, then selectors, a joined sequence, a skin tone and a flag.
+cp examples/greeting-emoji.txt "$gr/emoji.txt"
+printf 'Snow \xe2\x9d\x84\xef\xb8\x8f \xe2\x9d\x84 \xe2\x98\x83\xef\xb8\x8e\n\n\xf0\x9f\x8e\x84\xf0\x9f\x8e\x85\xf0\x9f\xa4\xb6\n' >"$gr/emoji-selectors.txt"
+printf 'Love \xe2\x9d\xa4\xef\xb8\x8f\xe2\x80\x8d\xf0\x9f\x94\xa5\n' >"$gr/emoji-joined.txt"
+printf 'Thanks \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\n' >"$gr/emoji-tone.txt"
+printf 'From \xf0\x9f\x87\xac\xf0\x9f\x87\xa7\n' >"$gr/emoji-flag.txt"
 
 # Inputs that once crashed a harness, kept as regression tests.
 for harness in image music options greeting; do

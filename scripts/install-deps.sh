@@ -16,7 +16,7 @@ for option in "$@"; do
   case "$option" in
     --tools)
       packages+=(fluidsynth fluid-soundfont-gm libfreetype-dev fonts-dancingscript fonts-kaushanscript
-                 python3-numpy python3-cairo) ;;
+                 fonts-noto-color-emoji python3-numpy python3-cairo) ;;
     --web)
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
       # decoder compiled into the page for browsers that cannot decode Ogg Vorbis.

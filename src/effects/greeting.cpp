@@ -40,18 +40,21 @@ std::string codePointName(char32_t c)
     return name;
 }
 
-// One line of the file, decoded: its text with tabs as spaces and no trailing spaces.
+// One line of the file, decoded: its text with tabs as spaces, no variation selectors and no
+// trailing spaces.
 struct FileLine {
     std::string text;
-    int width = 0;   // summed glyph advances, text units
+    int width = 0;   // summed glyph and emoji advances, text units
 };
 
 // Decodes the line starting at bytes[*pos], leaving *pos after its line end. False with the
-// reason in `error` at the first character that is not UTF-8 or not in the font.
+// reason in `error` at the first character that is not UTF-8 or neither in the font nor one of
+// its colour emoji.
 bool readLine(const unsigned char* bytes, size_t size, size_t* pos, int lineNumber, FileLine* line,
               std::string* error)
 {
     int column = 1;
+    bool afterEmoji = false;
     while (*pos < size) {
         char32_t c = 0;
         const Utf8Fault fault = decodeUtf8(bytes, size, pos, &c);
@@ -68,13 +71,21 @@ bool readLine(const unsigned char* bytes, size_t size, size_t* pos, int lineNumb
         }
         if (c == '\t')
             c = ' ';
-        const int glyph = fontGlyphFor(c);
-        if (glyph < 0) {
+        // After an emoji a variation selector asks for its colour or its plain form; the show has
+        // one picture for both, so the selector is dropped. Anywhere else it is refused.
+        if (isVariationSelector(c) && afterEmoji) {
+            afterEmoji = false;
+            ++column;
+            continue;
+        }
+        const bool emoji = emojiFor(c) >= 0;
+        if (fontGlyphFor(c) < 0 && !emoji) {
             *error = lineLabel(lineNumber) + "the font has no character " + codePointName(c);
             return false;
         }
         appendUtf8(&line->text, c);
-        line->width += fontGlyphs[glyph].advance;
+        line->width += advanceOf(c);
+        afterEmoji = emoji;
         ++column;
     }
     while (!line->text.empty() && line->text.back() == ' ') {

@@ -5,6 +5,9 @@
 // The file: paragraphs separated by blank lines; the first is the title, each next one fills
 // the next ten-second slot; up to three lines a paragraph. CR LF line ends and a leading
 // byte-order mark are accepted, tabs count as spaces, spaces at a line's end are dropped.
+// Besides the font's characters, its colour emoji (emojiCodes) may be used, each alone: a
+// variation selector right after one is accepted and dropped, and a skin tone, a joined
+// sequence (U+200D) or a flag is refused at its first character the show cannot draw.
 #pragma once
 
 #include "geometry/vec.h"
@@ -25,7 +28,7 @@ struct Greeting {
 };
 
 // Parses a greeting file's bytes. False with one line in `error` when it cannot be shown:
-// "line 4: the font has no character U+1F384", "line 2, column 7: not UTF-8 (an overlong
+// "line 4: the font has no character U+1F3FB", "line 2, column 7: not UTF-8 (an overlong
 // encoding)", "line 30: more than nine paragraphs after the title", "holds no text", ...
 bool parseGreeting(const unsigned char* bytes, size_t size, Greeting* greeting, std::string* error);
 

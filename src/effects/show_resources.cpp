@@ -26,6 +26,18 @@ namespace {
 
 Texture largeFontTexture;
 bool largeFontTried = false;   // made once, or found too large for the GL once
+// The emoji of the small and the large face, made alike.
+Texture emojiTextures[2];
+bool emojiTried[2] = {false, false};
+
+const Texture& emojiAtlas(int which, const FontFace& face)
+{
+    if (!emojiTried[which]) {
+        emojiTried[which] = true;
+        createEmojiTexture(emojiTextures[which], face);
+    }
+    return emojiTextures[which];
+}
 
 bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
                         RenderTarget::Depth depth, std::string* error)
@@ -103,6 +115,10 @@ void releaseShowResources()
     fontTexture.destroy();
     largeFontTexture.destroy();
     largeFontTried = false;
+    for (int i = 0; i < 2; ++i) {
+        emojiTextures[i].destroy();
+        emojiTried[i] = false;
+    }
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
         torusBuffer->release();
@@ -135,3 +151,7 @@ void releasePassPrograms()
     releaseTextProgram();
     releaseSheetProgram();
 }
+
+const Texture& smallEmojiAtlas() { return emojiAtlas(0, smallEmojiFace()); }
+
+const Texture& largeEmojiAtlas() { return emojiAtlas(1, largeEmojiFace()); }

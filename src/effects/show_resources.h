@@ -45,6 +45,11 @@ bool createRenderResources(std::string* error);
 // draw with it, and the show's own size is spared its memory (4 MiB with the GL's copy). Empty
 // where the GL cannot hold it. Needs the window's context current.
 const Texture& largeFontAtlas();
+// The colour emoji's atlases of the small and the large face, made the same way at their first
+// use: only a greeting with emoji draws with them, and the show's own texts are spared their
+// memory (256 KiB and 2 MiB, and the GL's copies). Empty where the GL cannot hold them.
+const Texture& smallEmojiAtlas();
+const Texture& largeEmojiAtlas();
 // Releases the targets, the textures, the font, the torus buffer, the programs and the draw
 // stream, in that order; harmless whatever the creation got to.
 void releaseShowResources();

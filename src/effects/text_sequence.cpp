@@ -15,15 +15,40 @@
 
 namespace {
 
-// An alpha texture reads (0, 0, 0, a): modulating, as GL_MODULATE did, keeps the colour and
-// scales its alpha.
-const char* const fragmentShader = R"(
-uniform sampler2D unit0;
-uniform vec4 colour;
+// The font's glyphs and the colour emoji in one pass. Each corner's z is a flag, not a depth:
+// 0 reads the font's atlas (unit 0), 1 the emoji's (unit 1); the text is drawn flat either way.
+const char* const vertexShader = R"(
+attribute vec3 position;
+attribute vec2 texcoord;
+uniform mat4 mvp;
 varying vec2 uv;
+varying float emoji;
 void main()
 {
-    gl_FragColor = vec4(colour.rgb, colour.a * texture2D(unit0, uv).a);
+    uv = texcoord;
+    emoji = position.z;
+    gl_Position = mvp * vec4(position.xy, 0.0, 1.0);
+}
+)";
+
+// The font's alpha texture reads (0, 0, 0, a): modulating, as GL_MODULATE did, keeps the colour
+// and scales its alpha. An emoji keeps its own colours, only faded: its atlas is premultiplied
+// (so filtering blends its edges into transparent black, never into a dark fringe), and dividing
+// by alpha gives the colour that the blend, source alpha over the rest, scales back.
+const char* const fragmentShader = R"(
+uniform sampler2D unit0;
+uniform sampler2D unit1;
+uniform vec4 colour;
+varying vec2 uv;
+varying float emoji;
+void main()
+{
+    if (emoji > 0.5) {
+        vec4 texel = texture2D(unit1, uv);
+        gl_FragColor = vec4(texel.rgb / max(texel.a, 1.0 / 255.0), colour.a * texel.a);
+    } else {
+        gl_FragColor = vec4(colour.rgb, colour.a * texture2D(unit0, uv).a);
+    }
 }
 )";
 
@@ -34,18 +59,23 @@ constexpr float textScale = 2.0f;   // one text unit is two show units
 
 const char* textNumbered(int number) { return number == titleTextNumber ? titleText : textLines[number - 1]; }
 
+const Texture* madeOrNone(const Texture& texture) { return texture.id != 0 ? &texture : nullptr; }
+
 // Draws with the face that suits the pixels one font unit covers in the window: at the show's
 // own size the small face, as always; on a bigger picture the large one, in the same layout.
+// A text's colour emoji come from the same face's emoji atlas, made when the first is drawn.
 // `pixelsPerShowUnit`: the picture's height in pixels over showHeight.
 void drawTextAt(const char* text, int x, int y, const Mat4& projection, float unitScale, float pixelsPerShowUnit,
                 float alpha)
 {
     const float pixelsPerUnit = pixelsPerShowUnit * unitScale;
     const FontFace& face = fontFaceFor(pixelsPerUnit);
-    if (&face == &largeFontFace() && largeFontAtlas().id != 0)
-        drawText(text, face, largeFontAtlas(), x, y, projection, alpha);
+    const bool emoji = textHasEmoji(text);
+    if (&face == &largeFontFace() && largeFontAtlas().id != 0 && (!emoji || largeEmojiAtlas().id != 0))
+        drawText(text, face, largeFontAtlas(), emoji ? &largeEmojiAtlas() : nullptr, x, y, projection, alpha);
     else
-        drawText(text, fontTexture, x, y, projection, alpha);
+        drawText(text, smallFontFace(), fontTexture, emoji ? madeOrNone(smallEmojiAtlas()) : nullptr, x, y,
+                 projection, alpha);
 }
 
 // A greeting's text, line by line where the fit rule puts each, in the slot's pen position.
@@ -75,7 +105,7 @@ void drawNumberedText(const Mat4& projection, int number, float pixelsPerShowUni
 
 bool createTextProgram(std::string* error)
 {
-    return createStreamProgram(textPass, "the text", fragmentShader, error);
+    return createStreamProgram(textPass, "the text", fragmentShader, error, vertexShader);
 }
 
 void releaseTextProgram()
@@ -93,18 +123,30 @@ void drawText(const char* text, const Texture& font, int x, int y, const Mat4& p
 void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
               float alpha)
 {
+    drawText(text, face, font, nullptr, x, y, projection, alpha);
+}
+
+void drawText(const char* text, const FontFace& face, const Texture& font, const Texture* emoji, int x, int y,
+              const Mat4& projection, float alpha)
+{
     std::vector<TexturedVertex> corners;
-    layoutText(face, text, x, y, [&corners](const GlyphQuad& q) {
-        corners.push_back({q.x0, q.y0, 0.0f, q.s0, q.t0});
-        corners.push_back({q.x1, q.y0, 0.0f, q.s1, q.t0});
-        corners.push_back({q.x1, q.y1, 0.0f, q.s1, q.t1});
-        corners.push_back({q.x0, q.y1, 0.0f, q.s0, q.t1});
+    layoutText(face, text, x, y, [&corners, emoji](const GlyphQuad& q) {
+        if (q.emoji && !emoji)
+            return;
+        // z tells the text program which atlas a corner reads: 0 the font's, 1 the emoji's.
+        const float z = q.emoji ? 1.0f : 0.0f;
+        corners.push_back({q.x0, q.y0, z, q.s0, q.t0});
+        corners.push_back({q.x1, q.y0, z, q.s1, q.t0});
+        corners.push_back({q.x1, q.y1, z, q.s1, q.t1});
+        corners.push_back({q.x0, q.y1, z, q.s0, q.t1});
     });
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (emoji)
+        emoji->bind(1);
     font.bind(0);
     const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
     useStreamProgram(textPass, projection, colour);

@@ -28,8 +28,13 @@ void drawText(const char* text, const Texture& font, int x, int y, const Mat4& p
 // The same with the glyph boxes of `face`, whose atlas `font` holds; the layout is the same.
 void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
               float alpha);
+// The same with the text's colour emoji drawn from `emoji`, the atlas of face.emoji, in their
+// own colours faded by alpha, in the same pass. With no emoji atlas their places stay blank.
+void drawText(const char* text, const FontFace& face, const Texture& font, const Texture* emoji, int x, int y,
+              const Mat4& projection, float alpha);
 
-// The text's program: the colour, its alpha × the alpha atlas on unit 0. Made and released
+// The text's program: the colour, its alpha × the alpha atlas on unit 0; a corner with z = 1 an
+// emoji from the colour atlas on unit 1. Made and released
 // with the resource set (show_resources.h); false with "the text program: <why>".
 bool createTextProgram(std::string* error);
 void releaseTextProgram();

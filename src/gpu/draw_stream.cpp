@@ -30,9 +30,10 @@ void main()
 }
 )";
 
-bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error)
+bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error,
+                         const char* vertexShader)
 {
-    if (!createNamedProgram(stream.program, name, drawStreamVertexShader, fragmentShader, error))
+    if (!createNamedProgram(stream.program, name, vertexShader, fragmentShader, error))
         return false;
     stream.mvp = stream.program.uniform("mvp");
     stream.colour = stream.program.uniform("colour");

@@ -32,8 +32,10 @@ struct StreamProgram {
     GLint mvp = -1;
     GLint colour = -1;
 };
-// False with "<name> program: <why>".
-bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error);
+// False with "<name> program: <why>". A program with a vertex stage of its own gives it last; it
+// must read "position" and "texcoord" as the stream's does.
+bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error,
+                         const char* vertexShader = drawStreamVertexShader);
 void releaseStreamProgram(StreamProgram& stream);
 // Makes the program current with its two uniforms set (the colour clamped to [0, 1]).
 void useStreamProgram(const StreamProgram& stream, const Mat4& mvp, const float colour[4]);

@@ -1,17 +1,45 @@
-// Font faces: the small and large faces over the embedded tables, the choice between them for
-// a drawing scale, and decoding a face's atlas.
+// Font faces: the small and large faces over the embedded tables, each with its colour emoji,
+// the choice between them for a drawing scale, and decoding a face's atlas.
 #include "gpu/font_layout.h"
+
+namespace {
+
+std::vector<unsigned char> decodeAtlas(const FontFace& face, int32_t channels)
+{
+    const AtlasText& text = *face.atlas;
+    if (text.width != face.atlasWidth || text.height != face.atlasHeight || text.channels != channels)
+        return {};
+    std::vector<unsigned char> bytes(atlasTextBytes(text));
+    if (!decodeAtlasText(text, bytes.data()))
+        return {};
+    return bytes;
+}
+
+}
+
+const FontFace& smallEmojiFace()
+{
+    static const FontFace face{emojiGlyphs, emojiAtlasWidth, emojiAtlasHeight, 1, &emojiAtlasText, nullptr};
+    return face;
+}
+
+const FontFace& largeEmojiFace()
+{
+    static const FontFace face{largeEmojiGlyphs, largeEmojiAtlasWidth, largeEmojiAtlasHeight, largeFontScale,
+                               &largeEmojiAtlasText, nullptr};
+    return face;
+}
 
 const FontFace& smallFontFace()
 {
-    static const FontFace face{fontGlyphs, fontAtlasWidth, fontAtlasHeight, 1, &fontAtlasText};
+    static const FontFace face{fontGlyphs, fontAtlasWidth, fontAtlasHeight, 1, &fontAtlasText, &smallEmojiFace()};
     return face;
 }
 
 const FontFace& largeFontFace()
 {
     static const FontFace face{largeFontGlyphs, largeFontAtlasWidth, largeFontAtlasHeight, largeFontScale,
-                               &largeFontAtlasText};
+                               &largeFontAtlasText, &largeEmojiFace()};
     return face;
 }
 
@@ -20,13 +48,6 @@ const FontFace& fontFaceFor(float pixelsPerUnit)
     return pixelsPerUnit > 2.0f ? largeFontFace() : smallFontFace();
 }
 
-std::vector<unsigned char> decodeFontAtlas(const FontFace& face)
-{
-    const AtlasText& text = *face.atlas;
-    if (text.width != face.atlasWidth || text.height != face.atlasHeight || text.channels != 1)
-        return {};
-    std::vector<unsigned char> coverage(atlasTextBytes(text));
-    if (!decodeAtlasText(text, coverage.data()))
-        return {};
-    return coverage;
-}
+std::vector<unsigned char> decodeFontAtlas(const FontFace& face) { return decodeAtlas(face, 1); }
+
+std::vector<unsigned char> decodeEmojiAtlas(const FontFace& emojiFace) { return decodeAtlas(emojiFace, 4); }

@@ -1,5 +1,5 @@
-// Font layout: glyph lookup and pen movement, with no GL. The tables themselves live in
-// atlas/font_small.cpp, written by tools/fontgen.
+// Font layout: glyph and emoji lookup and pen movement, with no GL. The tables themselves live
+// in atlas/font_small.cpp and atlas/emoji_small.cpp, written by tools/fontgen.
 #include "gpu/font_layout.h"
 
 #include <algorithm>
@@ -16,6 +16,24 @@ int drawnGlyph(char32_t codePoint)
     return glyph < 0 ? spaceGlyph : glyph;
 }
 
+// A box of `face` at the pen, its atlas pixels made font units; at scale 1 every step is exact.
+GlyphQuad boxAtPen(const FontFace& face, const FontGlyph& g, const TextPen& pen)
+{
+    const float unit = 1.0f / static_cast<float>(face.scale);
+    GlyphQuad q;
+    q.x0 = static_cast<float>(pen.penX) + static_cast<float>(g.offsetX) * unit;
+    q.y0 = static_cast<float>(pen.lineY) - static_cast<float>(g.offsetY) * unit;
+    q.x1 = q.x0 + static_cast<float>(g.width) * unit;
+    q.y1 = q.y0 + static_cast<float>(g.height) * unit;
+    const float atlasW = static_cast<float>(face.atlasWidth);
+    const float atlasH = static_cast<float>(face.atlasHeight);
+    q.s0 = static_cast<float>(g.atlasX) / atlasW;
+    q.t0 = static_cast<float>(g.atlasY) / atlasH;
+    q.s1 = static_cast<float>(g.atlasX + g.width) / atlasW;
+    q.t1 = static_cast<float>(g.atlasY + g.height) / atlasH;
+    return q;
+}
+
 }
 
 int fontGlyphFor(char32_t codePoint)
@@ -27,6 +45,32 @@ int fontGlyphFor(char32_t codePoint)
     const int32_t* last = fontGlyphCodes + fontGlyphCount;
     const int32_t* found = std::lower_bound(first, last, static_cast<int32_t>(codePoint));
     return found != last && *found == static_cast<int32_t>(codePoint) ? static_cast<int>(found - fontGlyphCodes) : -1;
+}
+
+int emojiFor(char32_t codePoint)
+{
+    const int32_t* first = emojiCodes;
+    const int32_t* last = emojiCodes + emojiCount;
+    const int32_t* found = std::lower_bound(first, last, static_cast<int32_t>(codePoint));
+    return found != last && *found == static_cast<int32_t>(codePoint) ? static_cast<int>(found - first) : -1;
+}
+
+bool isVariationSelector(char32_t codePoint) { return codePoint == 0xFE0E || codePoint == 0xFE0F; }
+
+bool textHasEmoji(const char* text)
+{
+    while (const char32_t codePoint = nextCodePoint(&text))
+        if (emojiFor(codePoint) >= 0)
+            return true;
+    return false;
+}
+
+int advanceOf(char32_t codePoint)
+{
+    if (isVariationSelector(codePoint))
+        return 0;
+    const int emoji = emojiFor(codePoint);
+    return emoji >= 0 ? emojiGlyphs[emoji].advance : fontGlyphs[drawnGlyph(codePoint)].advance;
 }
 
 int fontGlyphIndex(char ch)
@@ -49,27 +93,23 @@ GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint)
 
 GlyphQuad layoutNextCodePoint(const FontFace& face, TextPen& pen, char32_t codePoint)
 {
-    const int glyph = drawnGlyph(codePoint);
-    const FontGlyph& g = face.glyphs[glyph];
-    if (codePoint == '\n') {
-        pen.penX = pen.startX;
-        pen.lineY += fontLineHeight + lineGap;
+    const int emoji = emojiFor(codePoint);
+    GlyphQuad q{};
+    if (emoji >= 0 && face.emoji) {
+        q = boxAtPen(*face.emoji, face.emoji->glyphs[emoji], pen);
+        q.emoji = true;
+    } else if (emoji < 0 && !isVariationSelector(codePoint)) {
+        if (codePoint == '\n') {
+            pen.penX = pen.startX;
+            pen.lineY += fontLineHeight + lineGap;
+        }
+        q = boxAtPen(face, face.glyphs[drawnGlyph(codePoint)], pen);
+    } else {
+        // Nothing to draw: an empty quad at the pen.
+        q = boxAtPen(face, FontGlyph{0, 0, 0, 0, 0, 0, 0}, pen);
     }
-    // Boxes in atlas pixels become font units; at scale 1 every step is exact as before.
-    const float unit = 1.0f / static_cast<float>(face.scale);
-    GlyphQuad q;
-    q.x0 = static_cast<float>(pen.penX) + static_cast<float>(g.offsetX) * unit;
-    q.y0 = static_cast<float>(pen.lineY) - static_cast<float>(g.offsetY) * unit;
-    q.x1 = q.x0 + static_cast<float>(g.width) * unit;
-    q.y1 = q.y0 + static_cast<float>(g.height) * unit;
-    const float atlasW = static_cast<float>(face.atlasWidth);
-    const float atlasH = static_cast<float>(face.atlasHeight);
-    q.s0 = static_cast<float>(g.atlasX) / atlasW;
-    q.t0 = static_cast<float>(g.atlasY) / atlasH;
-    q.s1 = static_cast<float>(g.atlasX + g.width) / atlasW;
-    q.t1 = static_cast<float>(g.atlasY + g.height) / atlasH;
     // The small face's advance, so every face lays a string out alike.
-    pen.penX += fontGlyphs[glyph].advance;
+    pen.penX += advanceOf(codePoint);
     return q;
 }
 
@@ -77,6 +117,6 @@ int textAdvance(const char* text)
 {
     int advance = 0;
     while (const char32_t codePoint = nextCodePoint(&text))
-        advance += fontGlyphs[drawnGlyph(codePoint)].advance;
+        advance += advanceOf(codePoint);
     return advance;
 }

@@ -34,6 +34,17 @@ void Texture::createAlpha(int width, int height, const unsigned char* coverage)
     unbind(0);
 }
 
+void Texture::createColour(int width, int height, const unsigned char* rgba)
+{
+    replaceWithNew(width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    unbind(0);
+}
+
 void Texture::destroy()
 {
     if (id == 0)

@@ -1,5 +1,5 @@
-// Texture: a 2D GL texture object with its size: a mipmapped RGBA image, or an alpha-only
-// image sampled at one level (the font atlas).
+// Texture: a 2D GL texture object with its size: a mipmapped RGBA image, or an alpha-only or
+// RGBA image sampled at one level (the font and emoji atlases).
 #pragma once
 
 #include "gpu/gl_api.h"
@@ -17,6 +17,9 @@ public:
     // One byte of coverage per texel, one level, linear filter, clamped at the edges. The
     // shaders read it as (0, 0, 0, a). Leaves unit 0 active and unbound.
     void createAlpha(int width, int height, const unsigned char* coverage);
+    // Four bytes a texel (RGBA8), one level, linear filter, clamped at the edges. Leaves unit 0
+    // active and unbound.
+    void createColour(int width, int height, const unsigned char* rgba);
     void destroy();
     // Both leave unit active.
     void bind(int unit) const;

@@ -1,5 +1,6 @@
 // Bitmap font under a real GL context: the texture holds the atlas, drawText leaves the passes'
-// end state, and the text lands on the pixels the layout gives.
+// end state, and the text lands on the pixels the layout gives; colour emoji keep their own
+// colours, blended as premultiplied pictures, in the same pass as the letters.
 #include "effects/scene_pass.h"
 #include "effects/show_resources.h"
 #include "effects/text_sequence.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,6 +44,29 @@ float atlasCoverage(float s, float t)
     return top * (1 - fy) + bottom * fy;
 }
 
+// The small emoji atlas, premultiplied RGBA, decoded once.
+const std::vector<unsigned char>& emojiAtlas()
+{
+    static const std::vector<unsigned char> atlas = decodeEmojiAtlas(smallEmojiFace());
+    return atlas;
+}
+
+// The emoji atlas filtered linearly and clamped at its edges, channel c, in 0-255.
+float emojiSample(float s, float t, int c)
+{
+    const auto texel = [c](int x, int y) {
+        x = std::clamp(x, 0, emojiAtlasWidth - 1);
+        y = std::clamp(y, 0, emojiAtlasHeight - 1);
+        return static_cast<float>(emojiAtlas()[static_cast<size_t>((y * emojiAtlasWidth + x) * 4 + c)]);
+    };
+    const float u = s * emojiAtlasWidth - 0.5f, v = t * emojiAtlasHeight - 0.5f;
+    const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
+    const float fx = u - x, fy = v - y;
+    const float top = texel(x, y) * (1 - fx) + texel(x + 1, y) * fx;
+    const float bottom = texel(x, y + 1) * (1 - fx) + texel(x + 1, y + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
 // The show's window, with the text view: top-down 1024 x 768, scaled by 2.
 class BitmapFontGl : public GLTest {
 protected:
@@ -59,6 +84,7 @@ protected:
     void TearDown() override
     {
         texture.destroy();
+        emoji.destroy();
         DrawStream::release();
         releasePassPrograms();
         GLTest::TearDown();
@@ -79,7 +105,22 @@ protected:
         return red;
     }
 
+    // The framebuffer, RGBA, top row first.
+    std::vector<unsigned char> readRgba()
+    {
+        std::vector<unsigned char> rgba(static_cast<size_t>(viewWidth * viewHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<unsigned char> flipped(rgba.size());
+        const size_t row = static_cast<size_t>(viewWidth * 4);
+        for (int y = 0; y < viewHeight; ++y)
+            std::copy_n(&rgba[static_cast<size_t>(viewHeight - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+        return flipped;
+    }
+
     Texture texture;
+    Texture emoji;
     Mat4 projection{};
 };
 
@@ -106,7 +147,8 @@ TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
 TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
 {
     createFontTexture(texture);
-    for (const char* text : {"", "Pellum"}) {
+    createEmojiTexture(emoji, smallEmojiFace());
+    for (const char* text : {"", "Pellum", "Pellum \xF0\x9F\x8E\x84"}) {
         SCOPED_TRACE(text);
         // The opposite of the end state, so each piece must be set by drawText.
         glEnable(GL_CULL_FACE);
@@ -116,7 +158,7 @@ TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
         texture.bind(1);
         sceneProgram().use();
 
-        drawText(text, texture, 20, 100, projection, 1.0f);
+        drawText(text, smallFontFace(), texture, &emoji, 20, 100, projection, 1.0f);
 
         GLint bound = -1, program = -1, active = -1;
         GLboolean depthWrites = GL_FALSE;
@@ -189,6 +231,96 @@ TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
         fadedLift += faded[i] - background[i];
     ASSERT_GT(lift, 0);
     EXPECT_NEAR(static_cast<double>(fadedLift) / static_cast<double>(lift), 0.5, 0.03);
+}
+
+TEST_F(BitmapFontGl, EmojiTextureHoldsItsAtlas)
+{
+    createEmojiTexture(emoji, smallEmojiFace());
+    ASSERT_NE(emoji.id, 0u);
+    EXPECT_EQ(emoji.width, emojiAtlasWidth);
+    EXPECT_EQ(emoji.height, emojiAtlasHeight);
+    emoji.bind(0);
+    GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+    std::vector<unsigned char> pixels(emojiAtlas().size(), 0xAB);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_TRUE(pixels == emojiAtlas());
+    emoji.unbind(0);
+}
+
+TEST_F(BitmapFontGl, EmojiKeepTheirOwnColoursBesideWhiteLetters)
+{
+    ASSERT_EQ(emojiAtlas().size(), static_cast<size_t>(emojiAtlasWidth * emojiAtlasHeight * 4));
+    createFontTexture(texture);
+    createEmojiTexture(emoji, smallEmojiFace());
+    const float grey = 0.5f;
+    glClearColor(grey, grey, grey, 1);
+    // Letters alone, and then with two emoji after them: the letters' pixels are the same.
+    const char* letters = "Ho ho";
+    const char* text = "Ho ho \xF0\x9F\x8E\x85\xE2\x9D\xA4";   // Father Christmas, a heart
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<unsigned char> background = readRgba();
+    drawText(letters, texture, 20, 100, projection, 1.0f);
+    const std::vector<unsigned char> lettersAlone = readRgba();
+    for (const float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawText(text, smallFontFace(), texture, &emoji, 20, 100, projection, alpha);
+        const std::vector<unsigned char> drawn = readRgba();
+
+        // Each emoji pixel: the premultiplied picture, filtered at the pixel's centre and faded,
+        // over the grey: out = colour × alpha + grey × (1 − picture alpha × alpha). A tint or a
+        // dark fringe would show as a mismatch.
+        std::vector<char> inEmoji(background.size() / 4, 0);
+        std::vector<float> expected(background.begin(), background.end());
+        int emojiQuads = 0;
+        layoutText(text, 20, 100, [&](const GlyphQuad& q) {
+            if (!q.emoji)
+                return;
+            ++emojiQuads;
+            for (int y = static_cast<int>(q.y0 * 2); y < static_cast<int>(q.y1 * 2); ++y)
+                for (int x = static_cast<int>(q.x0 * 2); x < static_cast<int>(q.x1 * 2); ++x) {
+                    const size_t i = static_cast<size_t>(y * viewWidth + x);
+                    const float s = q.s0 + ((x + 0.5f) / 2 - q.x0) / (q.x1 - q.x0) * (q.s1 - q.s0);
+                    const float t = q.t0 + ((y + 0.5f) / 2 - q.y0) / (q.y1 - q.y0) * (q.t1 - q.t0);
+                    const float a = emojiSample(s, t, 3) / 255.0f * alpha;
+                    for (int c = 0; c < 3; ++c)
+                        expected[i * 4 + c] = emojiSample(s, t, c) * alpha + expected[i * 4 + c] * (1 - a);
+                    inEmoji[i] = 1;
+                }
+        });
+        ASSERT_EQ(emojiQuads, 2);
+        int mismatches = 0, letterChanges = 0, coloured = 0;
+        for (size_t i = 0; i < inEmoji.size(); ++i) {
+            if (!inEmoji[i]) {
+                // Outside the emoji the letters are drawn as alone (at full alpha, compared).
+                if (alpha == 1.0f)
+                    letterChanges += std::memcmp(&drawn[i * 4], &lettersAlone[i * 4], 3) != 0 ? 1 : 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                mismatches += std::abs(expected[i * 4 + c] - drawn[i * 4 + c]) > 4 ? 1 : 0;
+            const int spread = std::max({drawn[i * 4], drawn[i * 4 + 1], drawn[i * 4 + 2]}) -
+                               std::min({drawn[i * 4], drawn[i * 4 + 1], drawn[i * 4 + 2]});
+            coloured += spread > 60 ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0) << "emoji pixels off their premultiplied blend";
+        EXPECT_EQ(letterChanges, 0) << "letters drawn otherwise beside emoji";
+        EXPECT_GT(coloured, 200) << "emoji pixels in colour, not grey or white";
+    }
+
+    // With no emoji atlas their places stay as they were.
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawText(text, smallFontFace(), texture, nullptr, 20, 100, projection, 1.0f);
+    EXPECT_TRUE(readRgba() == lettersAlone);
 }
 
 }

@@ -1,6 +1,7 @@
 // Atlas text: a hand-written text decodes to the bytes its format says, any bytes of any channel
-// count come back from their text split anywhere, the embedded atlases are exactly the
-// encoder's text of what they decode to, and faulty text decodes to nothing.
+// count come back from their text split anywhere, the embedded atlases (the font's coverage and
+// the emoji's colour) are exactly the encoder's text of what they decode to, and faulty text
+// decodes to nothing.
 #include "gpu/atlas_text.h"
 
 #include "gpu/atlas_encoder.h"
@@ -147,11 +148,16 @@ TEST(AtlasText, SymbolsMayStraddleChunks)
 
 TEST(AtlasText, TheEmbeddedAtlasesAreTheirOwnText)
 {
-    for (const AtlasText* atlas : {&fontAtlasText, &largeFontAtlasText}) {
-        SCOPED_TRACE(atlas->width);
-        EXPECT_EQ(atlas->channels, 1);
+    const struct {
+        const AtlasText* atlas;
+        int channels;
+    } embedded[] = {{&fontAtlasText, 1}, {&largeFontAtlasText, 1}, {&emojiAtlasText, 4}, {&largeEmojiAtlasText, 4}};
+    for (const auto& e : embedded) {
+        const AtlasText* atlas = e.atlas;
+        SCOPED_TRACE(std::to_string(atlas->width) + " x " + std::to_string(atlas->height));
+        EXPECT_EQ(atlas->channels, e.channels);
         std::vector<unsigned char> bytes(atlasTextBytes(*atlas));
-        ASSERT_EQ(bytes.size(), static_cast<size_t>(atlas->width) * atlas->height);
+        ASSERT_EQ(bytes.size(), static_cast<size_t>(atlas->width) * atlas->height * e.channels);
         ASSERT_TRUE(decodeAtlasText(*atlas, bytes.data()));
         EXPECT_EQ(encode(bytes), joined(*atlas));
         // Literals of a sane size.

@@ -62,6 +62,7 @@ TEST(FontFaces, LargeFaceLaysOutExactlyAsTheSmallOne)
         "Not some old scandinavian guy\nwith a sled and a weight problem",
         "Zo\xC3\xAB, Bj\xC3\xB6rk, \xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x80\x94 \xE2\x80\x9Equoted\xE2\x80\x9C\xE2\x80\xA6",
         "tab\there\x7F and a faulty \xFF byte",
+        "Merry \xF0\x9F\x8E\x84 Christmas \xE2\x9D\xA4\xEF\xB8\x8F\xF0\x9F\x98\x8A",
         "",
     };
     for (const char* text : texts) {
@@ -75,6 +76,7 @@ TEST(FontFaces, LargeFaceLaysOutExactlyAsTheSmallOne)
             const GlyphQuad b = layoutNextCodePoint(large, largePen, codePoint);
             ASSERT_EQ(largePen.penX, smallPen.penX) << "after character " << count;
             ASSERT_EQ(largePen.lineY, smallPen.lineY) << "after character " << count;
+            ASSERT_EQ(b.emoji, a.emoji) << "character " << count;
             EXPECT_NEAR(b.x0, a.x0, edgeSlack);
             EXPECT_NEAR(b.y0, a.y0, edgeSlack);
             EXPECT_NEAR(b.x1, a.x1, edgeSlack);

@@ -64,8 +64,8 @@ TEST(Greeting, TableOfFiles)
         {"a line too wide to read even when shrunk", "Title\n\n" + std::string(57, 'm') + "\n" + std::string(59, 'm'),
          "line 4: too long to read on screen (1003 units wide, at most 976)", "", {}},
         {"four lines in a paragraph", "Title\n\na\nb\nc\nd\n", "line 6: a paragraph of more than three lines", "", {}},
-        {"a character the font lacks", "Title\n\nMerry\nChristmas \xF0\x9F\x8E\x84\n",
-         "line 4: the font has no character U+1F384", "", {}},
+        {"a character the font lacks, an emoji of none of its pictures", "Title\n\nMerry\nChristmas \xF0\x9F\xA6\x84\n",
+         "line 4: the font has no character U+1F984", "", {}},
         {"a control character", "Title\x07\n", "line 1: the font has no character U+0007", "", {}},
         {"a lone carriage return", "Title\rMore\n", "line 1: the font has no character U+000D", "", {}},
         {"invalid UTF-8: a Latin-1 byte", "Title\n\nNo\xEBl\n", "line 3, column 3: not UTF-8 (a character cut short)", "",
@@ -117,7 +117,7 @@ TEST(Greeting, FilesAreReadOnlyWhenRegularAndSmall)
     const std::string empty = folder.write("empty.txt", "");
     const std::string largest = folder.write("largest.txt", "Title\n" + std::string(16384 - 6, ' '));
     const std::string large = folder.write("large.txt", "Title\n" + std::string(16384 - 5, ' '));
-    const std::string tree = folder.write("tree.txt", "Title\n\nMerry\n\nChristmas \xF0\x9F\x8E\x84\n");
+    const std::string unicorn = folder.write("unicorn.txt", "Title\n\nMerry\n\nChristmas \xF0\x9F\xA6\x84\n");
     ASSERT_EQ(::mkdir((folder.path + "/folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((folder.path + "/fifo").c_str(), 0644), 0);
     const struct {
@@ -128,7 +128,7 @@ TEST(Greeting, FilesAreReadOnlyWhenRegularAndSmall)
         {largest, ""},
         {empty, empty + ": empty"},
         {large, large + ": too large (16385 bytes, at most 16384)"},
-        {tree, tree + ": line 5: the font has no character U+1F384"},
+        {unicorn, unicorn + ": line 5: the font has no character U+1F984"},
         {folder.path + "/folder", folder.path + "/folder: not a regular file (a folder)"},
         {folder.path + "/fifo", folder.path + "/fifo: not a regular file (a FIFO)"},
         {"/dev/zero", "/dev/zero: not a regular file (a device)"},

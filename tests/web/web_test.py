@@ -274,6 +274,18 @@ def test_greeting_link_round_trip(page, base, out, golden, compare_frames, examp
             f"(by > {GOLDEN_STEP}/255)")
 
 
+def test_emoji_greeting_link_matches_desktop(page, base, out, golden, compare_frames, emoji_example):
+    with open(emoji_example, "rb") as f:
+        greeting = f.read()
+    assert "\U0001F384".encode("utf-8") in greeting, "the emoji example lost its tree"
+    still = os.path.join(out, f"greeting_emoji_{GREETING_FRAME:06d}.png")
+    stepped_still(page, base, GREETING_FRAME, still, greeting)
+    reference = os.path.join(golden, "greeting", f"emoji_frame_{GREETING_FRAME:06d}.png")
+    desktop = differing_pixels(compare_frames, reference, still)
+    assert desktop <= MAX_DIFFERING_PIXELS, f"{desktop} px differ from the desktop's still of the emoji greeting"
+    return f"frame {GREETING_FRAME} with colour emoji: {desktop} px differ from the desktop's golden still"
+
+
 def table_rows(page, table, firefox_row):
     """A refusal table's rows for this page's browser: all of them in Chromium, only the one at
     firefox_row in Firefox (the others differ only inside the module, the same wasm in both)."""
@@ -286,13 +298,15 @@ TOO_MANY_PARAGRAPHS = ("\n\n".join(f"Paragraph {n}" for n in range(11)),
 # base64url at all and is refused by the page before the show loads.
 GREETING_REFUSALS = [
     (link_greeting(TOO_MANY_PARAGRAPHS[0]), TOO_MANY_PARAGRAPHS[1]),
-    (link_greeting("Merry Christmas\n\nWith a tree \U0001F384"), "line 3: the font has no character U+1F384"),
+    (link_greeting("Merry Christmas\n\nWith a unicorn \U0001F984"), "line 3: the font has no character U+1F984"),
+    (link_greeting("Merry Christmas\n\nFrom all of us \U0001F468\u200D\U0001F469\u200D\U0001F467"),
+     "line 3: the font has no character U+1F468"),
     (link_greeting(b"Title\n\nNo\xebl\n"), "line 3, column 3: not UTF-8 (a character cut short)"),
     ("Tm9<br>", "the link does not hold base64url text"),
 ]
 # Firefox's row: bytes that are not UTF-8 go through the page's decoding of the link and reach
 # the module's reader as they were.
-FIREFOX_GREETING_REFUSAL = 2
+FIREFOX_GREETING_REFUSAL = 3
 
 
 def test_greeting_refused_on_page(page, base, out):
@@ -1078,13 +1092,16 @@ def chosen_tests(tests, only, browsers):
 
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
-    example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "greeting.txt")
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+    example = os.path.join(examples, "greeting.txt")
+    emoji_example = os.path.join(examples, "greeting-emoji.txt")
     only = os.environ.get("WEB_TEST_ONLY", "").split()   # some tests by name, when working on them
     browsers = os.environ.get("WEB_TEST_BROWSERS", " ".join(BROWSERS)).split()
     tests = [
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
         (test_greeting_link_round_trip, (golden, os.path.abspath(compare_frames), example)),
+        (test_emoji_greeting_link_matches_desktop, (golden, os.path.abspath(compare_frames), emoji_example)),
         (test_greeting_refused_on_page, ()),
         (test_greeting_markup_stays_text, ()),
         (test_copy_link_hands_over_greeting, (example,)),

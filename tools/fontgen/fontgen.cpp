@@ -23,11 +23,7 @@
 // names: Latin-1 Supplement, Latin Extended-A, typographic quotes, dashes and the ellipsis, in
 // ascending code point order, each row as tall as its tallest box plus a blank row. A code point the
 // typeface lacks is left out and listed on the output.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-
-#include "gpu/atlas_encoder.h"
+#include "atlas_source.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,25 +141,6 @@ bool pack(std::vector<Glyph>& glyphs, size_t first, size_t last, int top, int pi
     return true;
 }
 
-// The font's own copyright notice (name 0), which must travel with anything made from it.
-// Windows names are UTF-16BE; the notices are ASCII, so the high bytes are dropped.
-std::string copyrightNotice(FT_Face face) {
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != 0) continue;
-        std::string text;
-        const bool wide = name.platform_id == 0 || name.platform_id == 3;
-        for (FT_UInt k = wide ? 1 : 0; k < name.string_len; k += wide ? 2 : 1) {
-            const char c = static_cast<char>(name.string[k]);
-            if (c == '\n' || c == '\r') text += "\n//     ";
-            else if (c >= 32 && c < 127) text += c;
-        }
-        return text;
-    }
-    return "(no copyright notice in the font file)";
-}
-
 // A glyph's name in a comment, kept to ASCII so the source reads the same everywhere.
 std::string glyphName(int code) {
     if (code == ' ') return "space";
@@ -183,23 +160,6 @@ void writeGlyphs(FILE* out, const char* name, const std::vector<Glyph>& glyphs) 
                      g.width, g.height, g.advance, i, glyphName(g.code).c_str());
     }
     std::fprintf(out, "};\n\n");
-}
-
-// The atlas as atlas text, in literals of at most chunkLines lines of lineChars characters.
-constexpr size_t lineChars = 96;
-constexpr size_t chunkLines = 80;
-
-void writeAtlasText(FILE* out, const char* name, const char* widthName, const char* heightName,
-                    const std::vector<unsigned char>& atlas) {
-    const std::string text = encodeAtlasText(atlas.data(), atlas.size());
-    const size_t chunkChars = lineChars * chunkLines;
-    const size_t chunks = (text.size() + chunkChars - 1) / chunkChars;
-    std::fprintf(out, "// %zu characters of atlas text (gpu/atlas_text.h) in %zu literals.\n", text.size(), chunks);
-    std::fprintf(out, "namespace {\nconst char* const atlasChunks[%zu] = {", chunks);
-    for (size_t i = 0; i < text.size(); i += lineChars)
-        std::fprintf(out, "%s\n    \"%s\"", i > 0 && i % chunkChars == 0 ? "," : "", text.substr(i, lineChars).c_str());
-    std::fprintf(out, ",\n};\n}\n\n");
-    std::fprintf(out, "const AtlasText %s = {%s, %s, 1, atlasChunks, %zu};\n", name, widthName, heightName, chunks);
 }
 
 // Each glyph's pixels copied into its box of a zeroed atlas.
@@ -245,7 +205,7 @@ bool writeSource(const char* path, const char* fontName, const std::string& copy
     std::fprintf(out, "const int32_t fontAtlasWidth = %d;\n", atlasWidth);
     std::fprintf(out, "const int32_t fontAtlasHeight = %d;\n", atlasHeight);
     std::fprintf(out, "const int32_t fontLineHeight = %d;\n\n", rowPitch);
-    writeAtlasText(out, "fontAtlasText", "fontAtlasWidth", "fontAtlasHeight", atlas);
+    writeAtlasText(out, "fontAtlasText", "fontAtlasWidth", "fontAtlasHeight", 1, atlas);
     return std::fclose(out) == 0;
 }
 
@@ -265,7 +225,7 @@ bool writeLargeSource(const char* path, const char* fontName, double pixelSize, 
     std::fprintf(out, "const int32_t largeFontAtlasHeight = %d;\n\n", atlasHeight);
     std::fprintf(out, "// atlasX, atlasY, offsetX, offsetY, width, height, advance: atlas pixels\n");
     writeGlyphs(out, "largeFontGlyphs", glyphs);
-    writeAtlasText(out, "largeFontAtlasText", "largeFontAtlasWidth", "largeFontAtlasHeight", atlas);
+    writeAtlasText(out, "largeFontAtlasText", "largeFontAtlasWidth", "largeFontAtlasHeight", 1, atlas);
     return std::fclose(out) == 0;
 }
 
