@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -291,10 +290,21 @@ TEST(SubdivideMesh, LeavesTheInputUnchanged)
     const auto copy = twistedShowTorus();
     const auto output = subdivideMesh(*input, nullptr, 1.0f);
     ASSERT_TRUE(output);
-    EXPECT_EQ(std::memcmp(input->vertices.get(), copy->vertices.get(),
-                          input->vertexCount * sizeof(MeshVertex)), 0);
-    EXPECT_EQ(std::memcmp(input->faces.get(), copy->faces.get(),
-                          input->faceCount * sizeof(MeshFace)), 0);
+    // Field by field: a face's last two bytes are padding, which nothing sets.
+    ASSERT_EQ(input->vertexCount, copy->vertexCount);
+    for (uint32_t i = 0; i < input->vertexCount; ++i) {
+        const MeshVertex& v = input->vertices[i];
+        const MeshVertex& w = copy->vertices[i];
+        EXPECT_TRUE(v.position.x == w.position.x && v.position.y == w.position.y && v.position.z == w.position.z &&
+                    v.valence == w.valence && v.reserved == w.reserved)
+            << "vertex " << i;
+    }
+    ASSERT_EQ(input->faceCount, copy->faceCount);
+    for (uint32_t f = 0; f < input->faceCount; ++f) {
+        const MeshFace& g = input->faces[f];
+        const MeshFace& h = copy->faces[f];
+        EXPECT_TRUE(g.a == h.a && g.b == h.b && g.c == h.c && g.reserved == h.reserved) << "face " << f;
+    }
 }
 
 TEST(SubdivideMesh, RefusesInputsItCannotSplitSafely)
