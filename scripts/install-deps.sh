@@ -19,8 +19,10 @@ for option in "$@"; do
                  fonts-noto-color-emoji python3-numpy python3-cairo) ;;
     --web)
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
-      # decoder compiled into the page for browsers that cannot decode Ogg Vorbis.
-      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev) ;;
+      # decoder compiled into the page for browsers that cannot decode Ogg Vorbis; npm: installs
+      # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one.
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs)
+      command -v npm >/dev/null || packages+=(npm) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2
       exit 1 ;;

@@ -1,6 +1,7 @@
 """Writes the web build as one HTML file that plays from disk (file://): the page with the
-script (its wasm already inside, from emscripten's SINGLE_FILE) and the data as data: URLs.
-Usage: single_file.py PAGE_HTML SCRIPT_JS DATA_DIR OUT_HTML"""
+script (its wasm already inside, from emscripten's SINGLE_FILE), the video maker's script and
+the data as data: URLs. Both scripts stay text until the page runs them.
+Usage: single_file.py PAGE_HTML SCRIPT_JS VIDEO_JS DATA_DIR OUT_HTML"""
 import base64
 import json
 import os
@@ -16,11 +17,13 @@ def script_text(text):
 
 
 def main():
-    page, script, data_dir, out = sys.argv[1:5]
+    page, script, video_script, data_dir, out = sys.argv[1:6]
     with open(page, encoding="utf-8") as f:
         html = f.read()
     with open(script, encoding="utf-8") as f:
         code = f.read()
+    with open(video_script, encoding="utf-8") as f:
+        video_code = f.read()
     urls = {}
     for name in sorted(os.listdir(data_dir)):
         kind = TYPES.get(os.path.splitext(name)[1])
@@ -30,7 +33,8 @@ def main():
     # The loaders fetch data/NAME through window.pellumDataUrl; data: URLs need no server.
     data = ("<script>window.pellumDataUrl = (function() { var urls = " + json.dumps(urls) +
             "; return function(path) { return urls[path] || path; }; })();</script>\n")
-    inline = '<script type="text/plain" id="pellum-code">' + script_text(code) + "</script>\n"
+    inline = ('<script type="text/plain" id="pellum-code">' + script_text(code) + "</script>\n"
+              '<script type="text/plain" id="pellum-video-code">' + script_text(video_code) + "</script>\n")
     marker = "<script>\n(function() {"
     if html.count(marker) != 1:
         sys.exit(f"single_file.py: {page} has no single page script to put the rest before")

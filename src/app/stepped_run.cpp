@@ -28,7 +28,7 @@ void finishMusicSpan(const FrameRate& rate, int64_t frames, int64_t endMs, std::
 {
     if (pcm == nullptr)
         return;
-    const int64_t samples = frames * MusicStream::mixRate * rate.seconds / rate.frames;
+    const int64_t samples = steppedMusicFrames(rate, frames);
     MusicStream::renderUntil(static_cast<int>(endMs + 1), pcm);
     pcm->resize(static_cast<size_t>(samples) * 2);
 }
@@ -70,14 +70,6 @@ std::string memoryJsonMembers(const MemoryFigures& memory, long peakResidentKiB)
                   peakResidentKiB, memory.residentAt15, memory.residentAt90, memory.heapAt15, memory.heapAt90,
                   memory.residentFirst, memory.residentLast, memory.heapFirst, memory.heapLast);
     return text;
-}
-
-int64_t steppedFrameCount(const FrameRate& rate, int startMs)
-{
-    int64_t frames = 0;
-    while (!Timeline::isOver(static_cast<float>(startMs + framePositionMs(frames, rate))))
-        ++frames;
-    return frames;
 }
 
 SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<int16_t>* pcm,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/frame_rate.h"
+#include "app/stepped_frames.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,9 +59,6 @@ struct SteppedRun {
 using FrameSink = std::function<bool(const SteppedFrame&)>;
 // Whether a frame is drawn; the others are stepped over (clock and music only). Empty: all.
 using FrameFilter = std::function<bool(int64_t index)>;
-
-// Number of frames from startMs (milliseconds) until the show is over at this rate.
-int64_t steppedFrameCount(const FrameRate& rate, int startMs = 0);
 
 // Plays the music offline from the span's start and draws up to maxFrames frames. The music
 // heard up to the end of the last frame is appended to pcm when given (stereo, 16-bit, 44100 Hz);

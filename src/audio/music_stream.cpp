@@ -22,21 +22,15 @@ struct {
     int volume = startVolume;        // of slot 0's channel, 0..255, kept across pauses and seeks
 } state;
 
-// The first frame at or after positionMs, so that the whole-millisecond position reads it exactly.
-int64_t frameAt(int positionMs)
-{
-    return (static_cast<int64_t>(positionMs) * MusicStream::mixRate + 999) / 1000;
-}
-
 // Plays slot 0 from positionMs at the kept volume; offline, rendering goes on from there.
 void startAt(int positionMs)
 {
     if (state.channels[0] >= 0)
         SoundLayer::stopStream(state.streams[0]);
-    state.channels[0] = SoundLayer::playStreamFrom(state.streams[0], frameAt(positionMs));
+    state.channels[0] = SoundLayer::playStreamFrom(state.streams[0], MusicStream::mixFrameAt(positionMs));
     if (state.channels[0] != -1)
         SoundLayer::setChannelVolume(state.channels[0], state.volume);
-    state.renderedFrames = frameAt(positionMs);
+    state.renderedFrames = MusicStream::mixFrameAt(positionMs);
 }
 
 }
@@ -78,8 +72,7 @@ bool initOffline()
 
 void renderUntil(int positionMs, std::vector<int16_t>* pcm)
 {
-    // Rounded up, so that the layer's whole-millisecond position reads exactly positionMs.
-    const int64_t target = (static_cast<int64_t>(positionMs) * mixRate + 999) / 1000;
+    const int64_t target = mixFrameAt(positionMs);
     const int64_t frames = target - state.renderedFrames;
     if (frames <= 0)
         return;
@@ -127,7 +120,7 @@ void seek(int positionMs)
     if (state.paused) {
         state.pausedAtMs = positionMs;
         if (state.streams[0] != nullptr)
-            state.renderedFrames = frameAt(positionMs);
+            state.renderedFrames = MusicStream::mixFrameAt(positionMs);
         return;
     }
     if (state.streams[0] != nullptr && state.channels[0] >= 0)
@@ -158,13 +151,9 @@ bool isPaused()
 
 int setVolumePercent(int percent)
 {
-    // Widened so that no percentage overflows; the layer clamps to its 0..255 scale.
-    const int64_t volume = static_cast<int64_t>(percent) * 256 / 100;
-    const int clamped = volume > SoundLayer::maxVolume ? SoundLayer::maxVolume
-                        : volume < 0                   ? 0
-                                                       : static_cast<int>(volume);
-    state.volume = clamped;
-    return SoundLayer::setChannelVolume(state.channels[0], clamped) ? 1 : 0;
+    static_assert(fullChannelVolume == SoundLayer::maxVolume, "the channel volume's scale is the layer's");
+    state.volume = channelVolumeOfPercent(percent);
+    return SoundLayer::setChannelVolume(state.channels[0], state.volume) ? 1 : 0;
 }
 
 void query(float* positionMs, float* left, float* right)

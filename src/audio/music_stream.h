@@ -14,6 +14,15 @@ namespace MusicStream {
 
 // The show plays its music at this volume, on the desktop and in the browser alike.
 constexpr int showVolumePercent = 75;
+// A channel at full volume; the mixer scales a channel's samples by its volume / this.
+constexpr int fullChannelVolume = 255;
+// The channel volume that percent sets: percent × 256 / 100, clamped to 0..255 (75 gives 192).
+constexpr int channelVolumeOfPercent(int percent)
+{
+    // Widened so that no percentage overflows.
+    const int64_t volume = static_cast<int64_t>(percent) * 256 / 100;
+    return volume > fullChannelVolume ? fullChannelVolume : volume < 0 ? 0 : static_cast<int>(volume);
+}
 
 // All eight channel numbers and stream handles become 0.
 void resetSlots();
@@ -30,6 +39,9 @@ bool initOffline();
 // backwards) and appends it to pcm (interleaved stereo, 16-bit, 44100 Hz) when given.
 void renderUntil(int positionMs, std::vector<int16_t>* pcm);
 constexpr int mixRate = 44100;   // Hz, of the output and of renderUntil's samples
+// The first frame of the mix at or after positionMs (whole milliseconds), so that the
+// whole-millisecond position reads it exactly: where playFrom starts and renderUntil stops.
+constexpr int64_t mixFrameAt(int positionMs) { return (static_cast<int64_t>(positionMs) * mixRate + 999) / 1000; }
 
 // Opens the file as a stream into slot 0; false (nothing logged) when it cannot be read, with
 // what is wrong with the file in `why` when given.
@@ -46,7 +58,7 @@ void seek(int positionMs);
 // Resuming plays on from that position.
 void setPaused(bool paused);
 bool isPaused();
-// Sets the playing channel's volume to percent × 256 / 100 (75 gives 192); the layer's result.
+// Sets the playing channel's volume to channelVolumeOfPercent(percent); the layer's result.
 int setVolumePercent(int percent);
 // Position in milliseconds and left/right levels in [0, 1]; both levels 0 when no channel plays.
 void query(float* positionMs, float* left, float* right);

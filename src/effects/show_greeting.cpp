@@ -16,4 +16,10 @@ void setShowGreeting(const Greeting& greeting)
     state.set = true;
 }
 
+void clearShowGreeting()
+{
+    state.greeting = Greeting();
+    state.set = false;
+}
+
 const Greeting* showGreeting() { return state.set ? &state.greeting : nullptr; }

@@ -5,7 +5,7 @@
 #include "app/frame_rate.h"
 #include "app/frame_step.h"
 #include "app/frame_times.h"
-#include "app/timeline.h"
+#include "app/stepped_frames.h"
 #include "effects/frame_layout.h"
 #include "effects/show_constants.h"
 #include "gpu/gl_api.h"
@@ -71,10 +71,7 @@ namespace WebBenchmark {
 
 int64_t showFrameCount()
 {
-    int64_t frames = 0;
-    while (!Timeline::isOver(static_cast<float>(framePositionMs(frames, benchmarkRate))))
-        ++frames;
-    return frames;
+    return steppedFrameCount(benchmarkRate);
 }
 
 bool parseFrameCount(const char* text, int64_t* frames, std::string* refusal)

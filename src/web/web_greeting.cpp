@@ -24,6 +24,13 @@ enum class Source { Link, Draft };
 
 int fromLink(Source source) { return source == Source::Link ? 1 : 0; }
 
+// The show's own greeting while a draft's is shown.
+struct {
+    bool drafting = false;
+    bool had = false;
+    Greeting own;
+} kept;
+
 // False when the page holds no greeting from `source`; otherwise parses it, with "" or the
 // reason it is refused in `error`.
 bool readGreeting(Source source, Greeting* greeting, std::string* error)
@@ -64,6 +71,33 @@ Outcome takeLinkGreeting()
     }
     setShowGreeting(greeting);
     return Outcome::Shown;
+}
+
+bool showDraftGreeting()
+{
+    Greeting draft;
+    std::string error;
+    if (!readGreeting(Source::Draft, &draft, &error) || !error.empty())
+        return false;
+    if (!kept.drafting) {
+        const Greeting* own = showGreeting();
+        kept.had = own != nullptr;
+        kept.own = own ? *own : Greeting();
+        kept.drafting = true;
+    }
+    setShowGreeting(draft);
+    return true;
+}
+
+void showOwnGreeting()
+{
+    if (!kept.drafting)
+        return;
+    if (kept.had)
+        setShowGreeting(kept.own);
+    else
+        clearShowGreeting();
+    kept.drafting = false;
 }
 
 }

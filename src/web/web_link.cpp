@@ -1,5 +1,5 @@
 // WebLink: the arguments' numbers checked as the desktop's options are; a benchmark's frame
-// count is the benchmark's to judge (WebBenchmark).
+// count is the benchmark's to judge (WebBenchmark), a video's span the video's (WebVideo).
 #include "web/web_link.h"
 
 #include "web/web_benchmark.h"
@@ -38,6 +38,10 @@ bool readArguments(int argc, char** argv, Request* request, std::string* refusal
             return false;
         request->mode = Mode::Benchmark;
         return true;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--video") {
+        request->mode = Mode::Video;
+        return WebVideo::readLink(&request->video, refusal);
     }
     if (argc != 3)
         return true;

@@ -13,6 +13,7 @@
 #include "web/web_page.h"
 #include "web/web_player.h"
 #include "web/web_still.h"
+#include "web/web_video.h"
 
 #include <emscripten.h>
 
@@ -70,6 +71,11 @@ void finishLoading()
         WebStill::draw(state.request.frame, state.request.rate, state.request.rateText);
         state.phase = Phase::Over;
         emscripten_cancel_main_loop();
+        return;
+    case WebLink::Mode::Video:
+        // The page's video maker draws the frames from here on.
+        state.phase = Phase::Over;
+        WebVideo::offer(state.request.video);
         return;
     case WebLink::Mode::Show:
         state.phase = Phase::Waiting;
@@ -150,7 +156,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
 {
     if (state.phase != Phase::Waiting && state.phase != Phase::Over)
         return;
-    if (state.request.mode != WebLink::Mode::Show)
+    // A video being made holds the canvas and the greeting.
+    if (state.request.mode != WebLink::Mode::Show || WebVideo::making())
         return;
     LevelMeter::init();
     WebPage::clearQuit();

@@ -1,8 +1,8 @@
-// Web main: the web build's entry. Reads what the link asks (the live show, a still or a
-// benchmark) and the link's greeting, makes the WebGL context and the show's resources, starts
-// loading the data and hands the browser's frames to the loop (WebLoop). Without arguments the
-// page waits for its start button; a greeting in the link (&greeting=...) replaces the show's
-// texts in every mode.
+// Web main: the web build's entry. Reads what the link asks (the live show, a still, a
+// benchmark or a video) and the link's greeting, makes the WebGL context and the show's
+// resources, starts loading the data and hands the browser's frames to the loop (WebLoop).
+// Without arguments the page waits for its start button; a greeting in the link (&greeting=...)
+// replaces the show's texts in every mode.
 #include "audio/level_meter.h"
 #include "effects/show_resources.h"
 #include "web/web_greeting.h"
@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         return 1;
     }
     LevelMeter::init();
-    WebLoading::start(live);
+    // A video holds the music too; stills and the benchmark need none.
+    WebLoading::start(live || request.mode == WebLink::Mode::Video);
     WebLoop::start(request);
     return 0;
 }

@@ -104,6 +104,14 @@ void fitCanvas(int* width, int* height)
     *height = wanted[1];
 }
 
+void setCanvasSize(int width, int height)
+{
+    int now[2] = {0, 0};
+    emscripten_get_canvas_element_size(canvasSelector, &now[0], &now[1]);
+    if (now[0] != width || now[1] != height)
+        emscripten_set_canvas_element_size(canvasSelector, width, height);
+}
+
 bool quitRequested() { return state.quit; }
 
 bool contextLost() { return state.contextLost; }

@@ -16,6 +16,8 @@ bool createContext(bool keepPicture);
 // Gives the canvas's drawing buffer the pixels it covers on the screen (its CSS size ×
 // devicePixelRatio) and returns that size; the buffer is only touched when the size changed.
 void fitCanvas(int* width, int* height);
+// Gives the canvas's drawing buffer exactly width × height pixels (a video's frames).
+void setCanvasSize(int width, int height);
 // Escape pressed, or full screen left, since the show started running.
 bool quitRequested();
 // The browser took the WebGL context away (a GPU reset, too many contexts); it stays lost.

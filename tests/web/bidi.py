@@ -1,6 +1,7 @@
 """A small WebDriver BiDi client for Firefox (its own --remote-debugging-port), with the standard
 library only. BidiPage answers the few DevTools calls the web tests make (evaluate, navigate,
-mouse, keys, screenshots, scripts run before each document), so the same tests drive Firefox."""
+mouse, keys, screenshots, scripts run before each document, the downloads' folder), so the same
+tests drive Firefox."""
 import json
 import os
 import re
@@ -179,6 +180,10 @@ class BidiPage:
             script = self.send("script.addPreloadScript",
                                functionDeclaration="() => { " + params["source"] + " }")["script"]
             return {"identifier": script}
+        if method == "Browser.setDownloadBehavior":
+            self.send("browser.setDownloadBehavior",
+                      downloadBehavior={"type": "allowed", "destinationFolder": params["downloadPath"]})
+            return {}
         if method == "Page.removeScriptToEvaluateOnNewDocument":
             self.send("script.removePreloadScript", script=params["identifier"])
             return {}

@@ -8,19 +8,25 @@ greeting the show cannot draw is refused on the page, and a greeting's text neve
 markup. Pausing changes no pixel; the screen is kept awake while the show plays; Copy link hands
 the clipboard a link that brings the greeting back. The wasm's own Vorbis decoder agrees with
 the browser's; a tap starts the show on an emulated phone; the single-file page plays from
-file://; a benchmark link reports its frame times in the title. Each test opens a fresh page.
+file://; a benchmark link reports its frame times in the title. A video link downloads a file
+that ffmpeg reads back as the desktop's frames and the show's music (with a greeting too); a
+video cancelled leaves no file; a browser without a video encoder and bad video links are
+refused in one line. Each test opens a fresh page.
 The refusal tables run whole in Chromium and one row each in Firefox: the rows differ only inside
 the module, which is the same wasm in both browsers.
 Usage: web_test.py BUILD_WEB_DIR GOLDEN_DIR OUT_DIR COMPARE_FRAMES_PROGRAM
 (WEB_TEST_BROWSERS="chromium firefox" by default; WEB_TEST_ONLY="test_name ..." for some tests;
 a name or browser that matches nothing fails the run). Stills go to OUT_DIR; scratch files go
 under TMPDIR and are removed."""
+import array
 import base64
 import concurrent.futures
 import contextlib
 import functools
 import http.server
 import json
+import math
+import operator
 import os
 import re
 import shutil
@@ -98,8 +104,8 @@ def start_chromium(profile, extra_flags=()):
 @contextlib.contextmanager
 def browser_page(browser, mock_audio=True):
     """The browser ("chromium" or "firefox") on a profile of its own, yielding its one page at
-    1024 x 768; the browser is closed and the profile removed after. Firefox without mock_audio
-    plays to the machine's own output."""
+    1024 x 768 with its downloads going to page.downloads; the browser is closed and the profile
+    removed after. Firefox without mock_audio plays to the machine's own output."""
     profile = tempfile.mkdtemp(prefix=f"pellum-{browser}-")
     process = page = None
     try:
@@ -114,6 +120,10 @@ def browser_page(browser, mock_audio=True):
         else:
             raise ValueError(f"no browser '{browser}' (chromium or firefox)")
         page.browser = browser
+        # Files the page downloads land here, without a question.
+        page.downloads = os.path.join(profile, "downloads")
+        os.makedirs(page.downloads)
+        page.command("Browser.setDownloadBehavior", behavior="allow", downloadPath=page.downloads)
         yield page
     finally:
         if page:
@@ -338,10 +348,12 @@ def test_greeting_refused_on_page(page, base, out):
     return "; ".join(notes) + "; the panel shows the draft's refusal"
 
 
-# Markup in a greeting is text: drawn as the characters it holds, and never run.
+# Markup in a greeting is text: drawn as the characters it holds, and never run. The page's
+# scripts are its own two, and the video maker's once the Make your own panel has asked for it.
 INJECTION = 'Merry <script>window.pwned=1</script>\n\n"><img src=x onerror="window.pwned=2">\n\n</textarea><b>bold</b>'
 NOTHING_RAN = ("window.pwned === undefined && document.querySelectorAll('[onerror], img, b').length === 0"
-               " && document.scripts.length === 2")
+               " && document.scripts.length"
+               " === 2 + document.querySelectorAll('script[src=\"pellum-video.js\"]').length")
 
 
 def test_greeting_markup_stays_text(page, base, out):
@@ -736,6 +748,7 @@ def test_phone_tap_starts_show_fitted(page, base, out):
 
 
 SINGLE_FILE_FRAME = 1200
+SINGLE_FILE_VIDEO_FRAMES = 10
 
 
 def test_single_file_plays_from_disk(page, base, out, single, golden, compare_frames):
@@ -758,7 +771,19 @@ def test_single_file_plays_from_disk(page, base, out, single, golden, compare_fr
         assert not page.evaluate("Module.pellumAudio.silent"), "the single file plays without music"
         errors = console_errors(page)
         assert not errors, f"console errors: {errors}"
-        return f"{os.path.getsize(single)} bytes; frame {SINGLE_FILE_FRAME}: {differing} px differ; the music plays"
+        # Its video maker is inside it too.
+        clear_downloads(page)
+        open_page(page, url + f"?video&start={VIDEO_START_S}&frames={SINGLE_FILE_VIDEO_FRAMES}")
+        title = page.wait_for(VIDEO_DONE, 120, "the single file's video")
+        figures = page.evaluate("window.pellumPage.video")
+        assert title == "saved " + figures["name"], f"the single file's video: title '{title}'"
+        video = probe(downloaded(page, figures["name"], figures["bytes"]))
+        frames = next(int(s["nb_read_frames"]) for s in video["streams"] if s["codec_type"] == "video")
+        assert frames == SINGLE_FILE_VIDEO_FRAMES, f"the single file's video holds {frames} frames"
+        errors = console_errors(page)
+        assert not errors, f"the single file's video: console errors: {errors}"
+        return (f"{os.path.getsize(single)} bytes; frame {SINGLE_FILE_FRAME}: {differing} px differ; the music plays; "
+                f"it made a {figures['kind']} video of {frames} frames")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -920,7 +945,8 @@ def test_player_keys_tap_and_link(page, base, out):
         steps += 1
         if page.evaluate("Module.pellumAudio.lastMs") == 0:
             break
-    assert before + 5000 > 96100, f"looped back to 0 from {before} ms, before the end"
+    # The show is over at 96100 ms itself (96.1 s as a float is the end), so a step onto it loops.
+    assert before + 5000 >= 96100, f"looped back to 0 from {before} ms, before the end"
     tap(page)
     page.wait_for("document.title == 'P e l l u m' && Module.pellumAudio.lastMs > 1000", 60, "the clock after the loop")
     assert not page.evaluate(panel_shown("end")), "the end was shown although the link asked for a loop"
@@ -1031,6 +1057,349 @@ def test_browser_without_webgl_is_told(page, base, out):
     return errors[0]
 
 
+# A video of a span, made by a ?video link and downloaded: 2 s from 40 s at 60 fps, where the
+# sheet moves and a text is shown. The kinds a browser may choose, as container: codecs.
+VIDEO_START_S, VIDEO_FRAMES, VIDEO_FPS = 40, 120, 60
+VIDEO_KINDS = {"mp4": ({"h264"}, {"aac", "opus"}), "webm": ({"vp9", "vp8"}, {"opus"})}
+VIDEO_STILL = 60                  # the frame compared with the desktop's still of the same time
+VIDEO_MIN_PSNR = 35.0             # dB, in the file's own YUV 4:2:0 (BT.709, limited range)
+VIDEO_AUDIO_SLACK_S = 0.05        # the audio stream's length against the video's
+VIDEO_MIN_CORRELATION = 0.9       # normalised, against ffmpeg's decode of the music
+VIDEO_MAX_LAG_S = 0.010
+MIX_RATE = 44100
+SHOW_GAIN = 192 / 255             # the desktop's channel volume for the music
+VIDEO_DONE = "/^(saved |failed|cancelled)/.test(document.title) && document.title"
+
+
+def clear_downloads(page):
+    for name in os.listdir(page.downloads):
+        os.remove(os.path.join(page.downloads, name))
+
+
+def downloaded(page, name, size, timeout=30):
+    """The file NAME of SIZE bytes in the downloads' folder, once the browser has finished it."""
+    path = os.path.join(page.downloads, name)
+    deadline = time.monotonic() + timeout
+    while not (os.path.exists(path) and os.path.getsize(path) == size):
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"{name} of {size} bytes not downloaded; the folder holds {os.listdir(page.downloads)}")
+        time.sleep(0.1)
+    return path
+
+
+def make_video(page, base, query, timeout=300):
+    """Opens index.html?video&QUERY, waits for the file and returns its path and the page's figures."""
+    clear_downloads(page)
+    open_page(page, base + "index.html?video&" + query)
+    title = page.wait_for(VIDEO_DONE, timeout, f"the video of {query}")
+    assert title.startswith("saved "), f"{query}: title '{title}'"
+    figures = page.evaluate("window.pellumPage.video")
+    assert title == "saved " + figures["name"], f"{query}: title '{title}', page {figures}"
+    errors = console_errors(page)
+    assert not errors, f"{query}: console errors {errors}"
+    return downloaded(page, figures["name"], figures["bytes"]), figures
+
+
+def probe(path):
+    """ffprobe's view of a file: its format and streams, with the frames counted by decoding."""
+    report = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                             "format=format_name,duration:stream=codec_type,codec_name,nb_read_frames,duration,"
+                             "sample_rate,width,height", "-of", "json", path], capture_output=True, text=True)
+    assert report.returncode == 0, f"{path}: ffprobe: {report.stderr}"
+    return json.loads(report.stdout)
+
+
+def desktop_still(compare_frames, start_s, fps, index, folder, greeting=None):
+    """The desktop's stepped frame INDEX of a capture from START_S seconds, as a PNG in FOLDER."""
+    program = os.path.join(os.path.dirname(compare_frames), "pellum")
+    command = [program, "--capture", folder, "--start", str(start_s), "--fps", str(fps), "--frames", str(index + 1),
+               "--stills", str(index), "--stills-only"] + (["--greeting", greeting] if greeting else [])
+    # No display needed: without one the desktop draws on SDL's off-screen driver.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run(command, capture_output=True, text=True, env=dict(env, LIBGL_ALWAYS_SOFTWARE="1"))
+    assert done.returncode == 0, f"{' '.join(command)}: {done.stderr}"
+    return os.path.join(folder, f"frame_{index:06d}.png")
+
+
+def video_psnr(video, frame, still):
+    """PSNR (dB) of the video's frame FRAME against a still, in the video's YUV 4:2:0: the still
+    turned into BT.709 with limited range, as the file says its frames are."""
+    graph = (f"[0:v]select=eq(n\\,{frame}),format=yuv420p[a];"
+             "[1:v]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[b];[a][b]psnr")
+    report = subprocess.run(["ffmpeg", "-hide_banner", "-i", video, "-i", still, "-lavfi", graph, "-f", "null", "-"],
+                            capture_output=True, text=True)
+    match = re.search(r"PSNR y:\S+ u:\S+ v:\S+ average:(\S+)", report.stderr)
+    assert match, f"{video}: no PSNR: {report.stderr[-500:]}"
+    return float(match.group(1))
+
+
+def video_frame(video, frame, path):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", video, "-vf", f"select=eq(n\\,{frame})", "-frames:v", "1",
+                    "-pix_fmt", "rgb24", path], check=True)
+    return path
+
+
+def mono_samples(command):
+    """16-bit mono samples at the mix's rate from an ffmpeg command's input options."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", *command, "-ac", "1", "-ar", str(MIX_RATE), "-f", "s16le", "-"],
+                         capture_output=True, check=True).stdout
+    return array.array("h", raw)
+
+
+def correlation_at(mine, reference, lag):
+    """Normalised cross-correlation of two signals with MINE LAG samples later."""
+    a = mine[lag:] if lag >= 0 else mine
+    b = reference if lag >= 0 else reference[-lag:]
+    count = min(len(a), len(b))
+    a, b = a[:count], b[:count]
+    energy = math.sqrt(sum(map(operator.mul, a, a)) * sum(map(operator.mul, b, b)))
+    return sum(map(operator.mul, a, b)) / energy if energy > 0 else 0.0
+
+
+def best_correlation(mine, reference, max_lag, step=4):
+    """The highest normalised cross-correlation over lags of at most MAX_LAG samples either way,
+    and its lag: found on sums of STEP samples, then to the sample around it (plain Python is
+    slow at a million products a lag)."""
+    def coarse(signal):
+        return array.array("d", (sum(signal[i:i + step]) for i in range(0, len(signal) - step + 1, step)))
+    small_mine, small_reference = coarse(mine), coarse(reference)
+    _, near = max((correlation_at(small_mine, small_reference, lag), lag)
+                  for lag in range(-(max_lag // step), max_lag // step + 1))
+    return max((correlation_at(mine, reference, lag), lag)
+               for lag in range(near * step - step, near * step + step + 1) if abs(lag) <= max_lag)
+
+
+def test_video_span_matches_desktop(page, base, out, compare_frames, music):
+    path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={VIDEO_FRAMES}&fps={VIDEO_FPS}")
+    kept = os.path.join(out, "video_" + figures["name"])
+    shutil.copy(path, kept)
+    info = probe(path)
+    container = "mp4" if "mp4" in info["format"]["format_name"] else "webm"
+    assert figures["name"] == "pellum." + container, f"{figures['name']} holds {info['format']['format_name']}"
+    streams = {s["codec_type"]: s for s in info["streams"]}
+    video, audio = streams["video"], streams["audio"]
+    assert video["codec_name"] in VIDEO_KINDS[container][0] and audio["codec_name"] in VIDEO_KINDS[container][1], \
+        f"{container} with {video['codec_name']} and {audio['codec_name']}"
+    assert (video["width"], video["height"]) == (1024, 768), video
+    assert int(video["nb_read_frames"]) == VIDEO_FRAMES, f"{video['nb_read_frames']} frames"
+    seconds = VIDEO_FRAMES / VIDEO_FPS
+    video_s = float(video.get("duration") or info["format"]["duration"])
+    assert abs(video_s - seconds) <= 1 / VIDEO_FPS, f"the video lasts {video_s} s"
+    audio_s = float(audio.get("duration") or info["format"]["duration"])
+    assert abs(audio_s - video_s) <= VIDEO_AUDIO_SLACK_S, f"the audio lasts {audio_s} s, the video {video_s} s"
+    # The picture: the desktop's still of the same time.
+    folder = tempfile.mkdtemp(prefix="pellum-still-")
+    try:
+        still = desktop_still(compare_frames, VIDEO_START_S, VIDEO_FPS, VIDEO_STILL, folder)
+        psnr = video_psnr(path, VIDEO_STILL, still)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    video_frame(path, VIDEO_STILL, os.path.join(out, f"video_frame_{VIDEO_STILL:06d}.png"))
+    assert psnr >= VIDEO_MIN_PSNR, f"frame {VIDEO_STILL}: {psnr:.2f} dB against the desktop's still"
+    # The sound: the music from the span's start at the show's volume.
+    mine = mono_samples(["-i", path])
+    reference = mono_samples(["-i", music, "-af", f"atrim=start={VIDEO_START_S}:duration={seconds},"
+                                                   f"asetpts=N/SR/TB,volume={SHOW_GAIN:.6f}"])
+    correlation, lag = best_correlation(mine, reference, round(VIDEO_MAX_LAG_S * MIX_RATE))
+    assert correlation >= VIDEO_MIN_CORRELATION, f"the audio correlates {correlation:.3f} at most with the music"
+    level = math.sqrt(sum(map(operator.mul, mine, mine)) / len(mine))
+    level_reference = math.sqrt(sum(map(operator.mul, reference, reference)) / len(reference))
+    assert abs(level / level_reference - 1) < 0.1, f"the audio's level is {level / level_reference:.3f} of the music's"
+    return (f"{figures['kind']}: {figures['bytes']} bytes in {figures['ms'] / 1000:.1f} s; {video['nb_read_frames']} "
+            f"frames, video {video_s:.3f} s, audio {audio_s:.4f} s; frame {VIDEO_STILL} {psnr:.2f} dB against the "
+            f"desktop; audio correlation {correlation:.4f} at {lag / MIX_RATE * 1000:+.1f} ms, level "
+            f"{level / level_reference:.3f} of the music's")
+
+
+# The greeting's video: frame 60 (41 s) shows its fourth paragraph where the show has its own.
+GREETING_VIDEO_FRAMES = VIDEO_STILL + 1
+# Differences the encoding leaves stay under this (measured: 487 px of the frame over it against
+# the desktop's still of the greeting); the texts' strokes, light on the sheet's fire, go over
+# it (8090 px between the desktop's stills with and without the greeting).
+TEXT_STEP = 64
+
+
+def test_video_with_greeting(page, base, out, compare_frames, example):
+    with open(example, "rb") as f:
+        greeting = f.read()
+    query = f"start={VIDEO_START_S}&frames={GREETING_VIDEO_FRAMES}&fps={VIDEO_FPS}&greeting={link_greeting(greeting)}"
+    path, figures = make_video(page, base, query)
+    assert figures["name"].startswith("pellum-greeting."), figures["name"]
+    mine = video_frame(path, VIDEO_STILL, os.path.join(out, f"video_greeting_{VIDEO_STILL:06d}.png"))
+    folder = tempfile.mkdtemp(prefix="pellum-still-")
+    try:
+        # Against the desktop's stills of the same time, with the show's own texts and with the greeting.
+        own = desktop_still(compare_frames, VIDEO_START_S, VIDEO_FPS, VIDEO_STILL, folder)
+        changed = differing_pixels(compare_frames, own, mine, TEXT_STEP)
+        shutil.rmtree(folder)
+        still = desktop_still(compare_frames, VIDEO_START_S, VIDEO_FPS, VIDEO_STILL, folder, greeting=example)
+        psnr = video_psnr(path, VIDEO_STILL, still)
+        unchanged = differing_pixels(compare_frames, still, mine, TEXT_STEP)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    assert changed > GREETING_MIN_CHANGE, f"the greeting changed only {changed} px of the show's own frame"
+    assert psnr >= VIDEO_MIN_PSNR, f"frame {VIDEO_STILL}: {psnr:.2f} dB against the desktop's still of the greeting"
+    assert unchanged < changed / 4, \
+        f"{unchanged} px differ from the desktop's still of the greeting, {changed} from the show's"
+    return (f"{figures['name']}: frame {VIDEO_STILL} differs from the desktop's still of the show's own texts in "
+            f"{changed} px and from its still of the greeting in {unchanged} px (by > {TEXT_STEP}/255); {psnr:.2f} dB "
+            "from the latter")
+
+
+def wait_video_state(page, states, timeout, what):
+    condition = " || ".join(f"window.pellumPage.video.state == '{state}'" for state in states)
+    page.wait_for(condition, timeout, what)
+    return page.evaluate("window.pellumPage.video.state")
+
+
+def test_video_cancel_leaves_nothing(page, base, out, example):
+    with open(example, encoding="utf-8") as f:
+        greeting = f.read()
+    clear_downloads(page)
+    open_page(page, base + "index.html")
+    page.wait_for(panel_shown("question"), 30, "the start question")
+    click(page, "make-open")
+    page.wait_for(panel_shown("make"), 5, "the Make your own panel")
+    page.evaluate(f"(function() {{ var t = document.getElementById('make-text'); t.value = {json.dumps(greeting)};"
+                  " t.dispatchEvent(new Event('input')); })()")
+    page.wait_for("document.getElementById('make-link').value != ''", 10, "the draft accepted")
+    page.wait_for("!document.getElementById('make-video').disabled", 10, "Save as video offered")
+    click_in_view(page, "make-video")
+    page.wait_for(panel_shown("video"), 5, "the video panel")
+    click(page, "video-save")
+    # The page answers while it works: the frames are counted as they come.
+    page.wait_for("window.pellumPage.video.done >= 12", 60, "frames of the video")
+    status = page.evaluate("document.getElementById('video-status').textContent")
+    assert re.match(r"^\d+ %, \d+:\d\d left$", status), f"the progress says '{status}'"
+    click(page, "video-cancel")
+    cancelled_at = time.monotonic()
+    state = wait_video_state(page, ("cancelled", "saved", "failed"), 5, "the end of the cancelled video")
+    stopped_s = time.monotonic() - cancelled_at
+    assert state == "cancelled", f"the video ended {state}"
+    assert stopped_s <= 1.0, f"stopped {stopped_s:.2f} s after Cancel"
+    done = page.evaluate("window.pellumPage.video.done")
+    line = page.evaluate("document.getElementById('video-line').textContent")
+    time.sleep(1.5)
+    assert not os.listdir(page.downloads), f"a cancelled video left {os.listdir(page.downloads)}"
+    # The page goes on: back to the panel, then the show itself, with its own texts again.
+    click(page, "video-back")
+    page.wait_for(panel_shown("make"), 5, "the Make your own panel after Back")
+    click_in_view(page, "make-back")
+    start_show(page, "window")
+    page.wait_for("Module.pellumAudio.lastMs >= 500", 20, "the show's clock after the cancelled video")
+    errors = console_errors(page)
+    assert not errors, f"console errors {errors}"
+    return (f"cancelled after {done} frames ('{status}'): stopped in {stopped_s:.2f} s, said '{line}', "
+            "nothing downloaded; the show then started")
+
+
+# Where the browser has no VideoEncoder: the same one line in the link's title and beside the
+# Make your own panel's button, which is then disabled.
+NO_VIDEO_ENCODER = "delete window.VideoEncoder;"
+NO_ENCODER_LINE = ("this browser cannot encode video (it has no VideoEncoder); make it with the desktop program "
+                   "instead: pellum --capture greeting.mp4 --greeting greeting.txt")
+
+
+def test_video_refused_without_encoder(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_VIDEO_ENCODER)["identifier"]
+    try:
+        clear_downloads(page)
+        open_page(page, base + f"index.html?video&start={VIDEO_START_S}&frames=10")
+        title = page.wait_for(VIDEO_DONE, 60, "the refusal")
+        assert title == "failed: " + NO_ENCODER_LINE, f"title '{title}'"
+        assert page.evaluate(panel_shown("failed")), "the failure panel is not shown"
+        errors = console_errors(page)
+        assert errors == ["pellum: " + NO_ENCODER_LINE], f"errors {errors}"
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 30, "the start question")
+        click(page, "make-open")
+        page.wait_for(panel_shown("make"), 5, "the Make your own panel")
+        note = page.wait_for("document.getElementById('make-video-note').textContent", 10, "the button's note")
+        assert note == NO_ENCODER_LINE, f"the panel says '{note}'"
+        assert page.evaluate("document.getElementById('make-video').disabled"), "Save as video is offered"
+        assert not os.listdir(page.downloads), f"downloads {os.listdir(page.downloads)}"
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    return NO_ENCODER_LINE
+
+
+# A browser that encodes no H.264 (as some Linux builds without openh264): VP9 or VP8 in WebM. And
+# one that encodes nothing: the one line that says so.
+# (Also run on the about:blank before each page, where Firefox has no WebCodecs: not secure.)
+NO_H264_ENCODER = """(function() {
+    if (typeof VideoEncoder !== 'function') return;
+    var real = VideoEncoder.isConfigSupported.bind(VideoEncoder);
+    VideoEncoder.isConfigSupported = function(config) {
+        if (/^avc/.test(config.codec)) return Promise.resolve({supported: false, config: config});
+        return real(config);
+    };
+})();"""
+NO_VIDEO_CODEC = """(function() {
+    if (typeof VideoEncoder !== 'function') return;
+    VideoEncoder.isConfigSupported = function(config) { return Promise.resolve({supported: false, config: config}); };
+})();"""
+NO_CODEC_LINE = ("this browser has no encoder for H.264, VP9 or VP8 video with AAC or Opus sound; make it with the "
+                 "desktop program instead: pellum --capture greeting.mp4 --greeting greeting.txt")
+WEBM_VIDEO_FRAMES = 10
+
+
+def test_video_without_h264_is_webm(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_H264_ENCODER)["identifier"]
+    try:
+        path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={WEBM_VIDEO_FRAMES}&fps={VIDEO_FPS}")
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    info = probe(path)
+    streams = {s["codec_type"]: s for s in info["streams"]}
+    assert figures["name"] == "pellum.webm" and "webm" in info["format"]["format_name"], \
+        f"{figures['name']}: {info['format']['format_name']}"
+    assert streams["video"]["codec_name"] in ("vp9", "vp8") and streams["audio"]["codec_name"] == "opus", streams
+    assert int(streams["video"]["nb_read_frames"]) == WEBM_VIDEO_FRAMES, streams["video"]
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_VIDEO_CODEC)["identifier"]
+    try:
+        clear_downloads(page)
+        open_page(page, base + f"index.html?video&start={VIDEO_START_S}&frames={WEBM_VIDEO_FRAMES}")
+        title = page.wait_for(VIDEO_DONE, 60, "the refusal without a video codec")
+        errors = console_errors(page)
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    assert title == "failed: " + NO_CODEC_LINE, f"title '{title}'"
+    assert errors == ["pellum: " + NO_CODEC_LINE], f"errors {errors}"
+    assert not os.listdir(page.downloads), f"downloads {os.listdir(page.downloads)}"
+    return (f"without H.264: {figures['name']} with {streams['video']['codec_name']} and "
+            f"{streams['audio']['codec_name']}, {figures['bytes']} bytes; without any: '{NO_CODEC_LINE}'")
+
+
+VIDEO_REFUSALS = [
+    ("start=abc", "start=abc is not a time of the show (seconds from 0 to 96.1)"),
+    ("start=97", "start=97 is not a time of the show (seconds from 0 to 96.1)"),
+    ("fps=25", "fps=25 is not a rate a video can have (30 or 60)"),
+    ("fps=sixty", "fps=sixty is not a rate a video can have (30 or 60)"),
+    ("size=800x600", "size=800x600 is not a size a video can have (1024x768, 1440x1080 or 1920x1440)"),
+    ("size=1024", "size=1024 is not a size a video can have (1024x768, 1440x1080 or 1920x1440)"),
+    ("frames=0", "frames=0 is not a frame count"),
+    ("frames=-3", "frames=-3 is not a frame count"),
+    ("start=95&frames=100", "frames=100 is more than the 33 frames from 95 s to the show's end at 30 fps"),
+    ("start=96.1", "start=96.1 leaves no frame before the show's end"),
+]
+FIREFOX_VIDEO_REFUSAL = 8   # the module's arithmetic on the span, past its parsing
+
+
+def test_video_link_refusals(page, base, out):
+    refusals = table_rows(page, VIDEO_REFUSALS, FIREFOX_VIDEO_REFUSAL)
+    for query, line in refusals:
+        open_page(page, base + "index.html?video&" + query)
+        page.wait_for(VIDEO_DONE, 60, query)
+        title = page.evaluate("document.title")
+        assert title == "failed: " + line, f"{query}: title '{title}'"
+        assert page.evaluate(panel_shown("failed")), f"{query}: the failure panel is not shown"
+        shown = page.evaluate("document.getElementById('failure').textContent")
+        assert shown == line, f"{query}: the page shows '{shown}'"
+        errors = console_errors(page)
+        assert errors == ["pellum: " + line], f"{query}: errors {errors}"
+    return f"{len(refusals)} of {len(VIDEO_REFUSALS)} links refused on the page and in the title"
+
+
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
@@ -1092,9 +1461,10 @@ def chosen_tests(tests, only, browsers):
 
 def main():
     build, golden, out, compare_frames = sys.argv[1:5]
-    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
-    example = os.path.join(examples, "greeting.txt")
-    emoji_example = os.path.join(examples, "greeting-emoji.txt")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    example = os.path.join(source, "examples", "greeting.txt")
+    emoji_example = os.path.join(source, "examples", "greeting-emoji.txt")
+    music = os.path.join(source, "data", "chicken-surplus.ogg")
     only = os.environ.get("WEB_TEST_ONLY", "").split()   # some tests by name, when working on them
     browsers = os.environ.get("WEB_TEST_BROWSERS", " ".join(BROWSERS)).split()
     tests = [
@@ -1123,6 +1493,12 @@ def main():
         (test_bad_start_in_link_is_refused, ()),
         (test_browser_without_webgl_is_told, ()),
         (test_firefox_real_audio_output, ()),
+        (test_video_span_matches_desktop, (os.path.abspath(compare_frames), music)),
+        (test_video_with_greeting, (os.path.abspath(compare_frames), example)),
+        (test_video_cancel_leaves_nothing, (example,)),
+        (test_video_refused_without_encoder, ()),
+        (test_video_without_h264_is_webm, ()),
+        (test_video_link_refusals, ()),
     ]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
