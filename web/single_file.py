@@ -5,6 +5,7 @@ Usage: single_file.py PAGE_HTML SCRIPT_JS VIDEO_JS DATA_DIR OUT_HTML"""
 import base64
 import json
 import os
+import re
 import sys
 
 TYPES = {".ogg": "audio/ogg", ".jpg": "image/jpeg", ".png": "image/png"}
@@ -35,6 +36,11 @@ def main():
             "; return function(path) { return urls[path] || path; }; })();</script>\n")
     inline = ('<script type="text/plain" id="pellum-code">' + script_text(code) + "</script>\n"
               '<script type="text/plain" id="pellum-video-code">' + script_text(video_code) + "</script>\n")
+    # The page's early fetches name files this one carries inside.
+    early = re.compile(r'<script id="pellum-fetch-early">.*?</script>\n', re.S)
+    if len(early.findall(html)) != 1:
+        sys.exit(f"single_file.py: {page} has no single early-fetch script to take out")
+    html = early.sub("", html)
     marker = "<script>\n(function() {"
     if html.count(marker) != 1:
         sys.exit(f"single_file.py: {page} has no single page script to put the rest before")

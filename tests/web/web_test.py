@@ -22,8 +22,7 @@ import array
 import base64
 import concurrent.futures
 import contextlib
-import functools
-import http.server
+import importlib
 import json
 import math
 import operator
@@ -34,12 +33,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
 
@@ -62,18 +61,8 @@ CHROMIUM_FLAGS = [
 ]
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+# The pages come from the server `make web-serve` runs (its compressed copies, its caching).
+serve = importlib.import_module("web-serve").serve
 
 
 def start_chromium(profile, extra_flags=()):
