@@ -41,6 +41,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
+import load_test  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
 # than 20/255 (8 %). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531, 518 and 512 of
@@ -1398,7 +1399,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
 # headless Firefox has no full screen to leave.
-CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+CHROMIUM_ONLY = {"test_load_on_slow_network", "test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
                  "test_leaving_full_screen_ends_show"}
 FIREFOX_ONLY = {"test_firefox_real_audio_output"}
 
@@ -1488,6 +1489,7 @@ def main():
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
+        (load_test.test_load_on_slow_network, ()),
     ]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
