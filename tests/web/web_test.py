@@ -339,11 +339,12 @@ def test_greeting_refused_on_page(page, base, out):
 
 
 # Markup in a greeting is text: drawn as the characters it holds, and never run. The page's
-# scripts are its own two, and the video maker's once the Make your own panel has asked for it.
+# scripts are its own three (the early fetches, the page's, pellum.js), and the video maker's
+# once the Make your own panel has asked for it.
 INJECTION = 'Merry <script>window.pwned=1</script>\n\n"><img src=x onerror="window.pwned=2">\n\n</textarea><b>bold</b>'
 NOTHING_RAN = ("window.pwned === undefined && document.querySelectorAll('[onerror], img, b').length === 0"
                " && document.scripts.length"
-               " === 2 + document.querySelectorAll('script[src=\"pellum-video.js\"]').length")
+               " === 3 + document.querySelectorAll('script[src=\"pellum-video.js\"]').length")
 
 
 def test_greeting_markup_stays_text(page, base, out):
@@ -604,7 +605,7 @@ SILENT_OUTPUT = """(function() {
 NO_MUSIC_FILE = """(function() {
     var realFetch = window.fetch;
     window.fetch = function(url) {
-        if (String(url).endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
+        if (String(url).split('?')[0].endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
         return realFetch.apply(this, arguments);
     };
 })();"""
