@@ -5,7 +5,8 @@ Vary: Accept-Encoding; WebAssembly as application/wasm (the browser compiles it 
 streams). A request that names its file's content (?v= and the first 16 hex digits of its
 SHA-256, as the page names what it fetches) may be cached for a year; any other is revalidated.
 Usage: web-serve.py [--port N] [--bind ADDRESS] DIRECTORY   (port 8000, address 127.0.0.1)
-Also imported by the web tests: serve(directory, port) runs it on a thread."""
+Also imported by the web tests: serve(directory, port) runs it on a thread (with a handler of
+their own derived from Handler, where they need one)."""
 import argparse
 import email.utils
 import functools
@@ -133,11 +134,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             raise
 
 
-def serve(directory, port=0, address="127.0.0.1", verbose=False):
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    verbose = False
+
+    def handle_error(self, request, client_address):
+        # A browser that leaves a page drops its connections mid-answer: nothing went wrong.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+def serve(directory, port=0, address="127.0.0.1", verbose=False, handler=None):
     """The server running on a thread of its own; its port is server.server_address[1]."""
-    server = http.server.ThreadingHTTPServer((address, port), functools.partial(Handler, directory=directory))
+    server = Server((address, port), functools.partial(handler or Handler, directory=directory))
     server.verbose = verbose
-    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -152,13 +162,11 @@ def main():
         print(f"web-serve.py: no folder {args.directory} (make web first)", file=sys.stderr)
         return 1
     try:
-        server = http.server.ThreadingHTTPServer((args.bind, args.port),
-                                                 functools.partial(Handler, directory=args.directory))
+        server = Server((args.bind, args.port), functools.partial(Handler, directory=args.directory))
     except OSError as error:
         print(f"web-serve.py: cannot listen on {args.bind}:{args.port}: {error.strerror}", file=sys.stderr)
         return 1
     server.verbose = True
-    server.daemon_threads = True
     print(f"Serving {args.directory} at http://{args.bind}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

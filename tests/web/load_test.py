@@ -7,13 +7,19 @@ As a web-suite test (test_load_on_slow_network) it checks what the page does, ne
 each file the show needs requested once, all of them before the module has arrived, the module
 and the scripts sent compressed, the module as application/wasm, names that carry their content
 cached for good and the page revalidated; then the show starts from the early press and plays.
+Firefox cannot be throttled through WebDriver BiDi: there test_load_from_slow_server puts the
+same speed and round trip into the server (one shared link) and checks the same from its side.
 As a benchmark: load_test.py [--runs N] [--plain] [--cpu-slowdown F] BUILD_WEB_DIR serves the folder with
 scripts/web-serve.py (--plain: Python's own http.server, nothing compressed) and prints the
 figures of each run and their medians."""
 import argparse
+import functools
+import http.server
+import importlib
 import os
 import statistics
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -171,6 +177,100 @@ def test_load_on_slow_network(page, base, out):
     return report(figures, files).splitlines()[0]
 
 
+class SharedLink:
+    """One slow link for every connection of a server: each chunk waits for its turn at the rate."""
+
+    def __init__(self, bytes_per_s):
+        self.bytes_per_s = bytes_per_s
+        self.lock = threading.Lock()
+        self.free_at = 0.0
+
+    def pass_through(self, size):
+        with self.lock:
+            start = max(time.monotonic(), self.free_at)
+            self.free_at = start + size / self.bytes_per_s
+            wait = self.free_at - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+
+
+def throttled_server(directory):
+    """scripts/web-serve.py's handler behind a shared link of the slow network's speed and round
+    trip, for a browser DevTools cannot throttle; server.requests records what was asked for:
+    name (path and query), when it came and when its last byte left (time.monotonic), encoding."""
+    import web_test   # noqa: F401  (puts scripts/ on the path)
+    web_serve = importlib.import_module("web-serve")
+    link = SharedLink(DOWN_BYTES_PER_S)
+    requests = []
+
+    class Throttled(web_serve.Handler):
+        def send_head(self):
+            time.sleep(ROUND_TRIP_MS / 1000)
+            self.record = {"name": self.path.lstrip("/") or "index.html", "came": time.monotonic(),
+                           "finished": None, "encoding": None}
+            requests.append(self.record)
+            return super().send_head()
+
+        def send_header(self, keyword, value):
+            if keyword.lower() == "content-encoding":
+                self.record["encoding"] = value
+            super().send_header(keyword, value)
+
+        def copyfile(self, source, outputfile):
+            while True:
+                chunk = source.read(16384)
+                if not chunk:
+                    break
+                link.pass_through(len(chunk))
+                outputfile.write(chunk)
+            self.record["finished"] = time.monotonic()
+
+    server = web_serve.serve(directory, handler=Throttled)
+    server.requests = requests
+    return server
+
+
+def test_load_from_slow_server(page, base, out, build):
+    """The same behaviour where the browser cannot be throttled (Firefox): the server is."""
+    import web_test
+    server = throttled_server(build)
+    marks = page.command("Page.addScriptToEvaluateOnNewDocument", source=MARKS)["identifier"]
+    try:
+        web_test.open_page(page, "about:blank")
+        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        page.wait_for("window.pellumLoadMarks && window.pellumLoadMarks.question !== null", 120, "the start question")
+        web_test.click(page, "window")
+        page.wait_for("window.pellumPage.firstFrameMs !== null", 60, "the first frame after the click")
+        page.wait_for("window.pellumLoadMarks.heard !== null", 30, "a second of music heard")
+        figures = page.evaluate("""(function() {
+            var m = window.pellumLoadMarks, p = window.pellumPage;
+            return {question: m.question, clicked: p.clickedAt, firstFrame: p.clickedAt + p.firstFrameMs,
+                    heard: m.heard}; })()""")
+        web_test.press_escape(page)
+        page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=marks)
+        server.shutdown()
+    shown = {}
+    for r in server.requests:
+        shown.setdefault(r["name"], []).append(r)
+    show_files = {name: records for name, records in shown.items() if name.startswith(SHOW_FILES)}
+    paths = {urllib.parse.urlsplit(name).path for name in show_files}
+    assert paths >= {"pellum.js", "pellum.wasm", "data/chicken-surplus.ogg", "data/txr1.jpg", "data/txr3.jpg",
+                     "data/santa4.webp"}, f"fetched: {sorted(shown)}"
+    for name, records in show_files.items():
+        assert len(records) == 1, f"{name} was requested {len(records)} times (a preload not taken up)"
+    wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
+    late = [name for name, records in show_files.items() if records[0]["came"] >= wasm["finished"]]
+    assert not late, f"requested only once the module had arrived: {late}"
+    for name, records in shown.items():
+        if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
+            assert records[0]["encoding"] in ("br", "gzip"), f"{name} came with Content-Encoding {records[0]['encoding']}"
+    assert figures["question"] <= figures["clicked"] <= figures["firstFrame"] <= figures["heard"], figures
+    return (f"question pressable {figures['question'] / 1000:.2f} s, first frame {figures['firstFrame'] / 1000:.2f} s,"
+            f" a second of music heard {figures['heard'] / 1000:.2f} s (throttled by the server)")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Times the page's start on a slow phone network.")
     parser.add_argument("--runs", type=int, default=3)
@@ -182,9 +282,6 @@ def main():
     sys.path.insert(0, here)
     import web_test
     if args.plain:
-        import functools
-        import http.server
-        import threading
         class Plain(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass

@@ -1402,7 +1402,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 # headless Firefox has no full screen to leave.
 CHROMIUM_ONLY = {"test_load_on_slow_network", "test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
                  "test_leaving_full_screen_ends_show"}
-FIREFOX_ONLY = {"test_firefox_real_audio_output"}
+FIREFOX_ONLY = {"test_firefox_real_audio_output", "test_load_from_slow_server"}
 
 
 BROWSERS = ("chromium", "firefox")
@@ -1491,6 +1491,7 @@ def main():
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
         (load_test.test_load_on_slow_network, ()),
+        (load_test.test_load_from_slow_server, (build,)),
     ]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
