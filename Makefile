@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
 # every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
 # headless Chromium and Firefox ESR, then a short run of each fuzz harness). `make web` builds the
-# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/ (PORT=N for another).
+# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/ (PORT=N
+# for another).
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 WEB_BUILD  ?= build-web
