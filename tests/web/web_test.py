@@ -42,6 +42,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
+import page_test  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
 # than 20/255 (8 %). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531, 518 and 512 of
@@ -1499,7 +1500,7 @@ def main():
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
-    ]
+    ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
         print(f"FAIL web: {refusal}", flush=True)
