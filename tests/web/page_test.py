@@ -6,6 +6,7 @@ preview at 4:3) and read by axe-core (web/node_modules, injected by the test onl
 navigator.share stubbed, for the link and the video file; the line on screen in an aria-live
 region. Each test opens fresh pages; web_test.py runs them."""
 import base64
+import contextlib
 import json
 import os
 import time
@@ -22,7 +23,7 @@ MIN_TEXT_PX = 14
 MIN_TARGET_PX = 44
 
 # WebDriver's key values (Firefox) and DevTools' key, code and key code (Chromium).
-KEYS = {"Tab": ("\ue004", "Tab", 9), "Enter": ("\ue007", "Enter", 13), "Escape": ("\ue00c", "Escape", 27),
+KEYS = {"Tab": ("\ue004", "Tab", 9), "Enter": ("\ue006", "Enter", 13), "Escape": ("\ue00c", "Escape", 27),
         "ArrowLeft": ("\ue012", "ArrowLeft", 37), "ArrowRight": ("\ue014", "ArrowRight", 39),
         "Home": ("\ue011", "Home", 36)}
 SHIFT = "\ue008"
@@ -181,10 +182,33 @@ def expect_tab_order(page, panel, notes):
     assert seen == expected, f"{panel}: Tab visits {seen}, not {expected}"
     style, width = focus_ring(page)
     assert style != "none" and width >= 2, f"{panel}: the focused {seen[-1]} has no visible ring ({style} {width}px)"
+    seen[-1] += f" (ring {style} {width:g}px)"
     notes.append(f"{panel}: {' '.join(seen)}")
 
 
+@contextlib.contextmanager
+def window_in_front(page):
+    """Firefox's first tab never counts as in front when headless (document.hasFocus() is
+    false, so :focus matches nothing and Enter presses no button); a tab it opens does. The
+    test runs in such a tab, closed after."""
+    if page.browser != "firefox":
+        yield
+        return
+    first = page.context
+    page.context = page.send("browsingContext.create", type="tab")["context"]
+    try:
+        yield
+    finally:
+        page.send("browsingContext.close", context=page.context)
+        page.context = first
+
+
 def test_keyboard_alone(page, base, out):
+    with window_in_front(page):
+        return keyboard_alone(page, base)
+
+
+def keyboard_alone(page, base):
     notes = []
     open_page(page, base + "index.html")
     page.wait_for(panel_shown("question"), 30, "the start question")
@@ -234,7 +258,8 @@ MEASURE_PANEL = """(function(id, touch, minText, minTarget) {
     }
     var items = panel.querySelectorAll('button, select, textarea, input, a, iframe, progress, p, label');
     items.forEach(function(e) {
-        if (!e.getClientRects().length || getComputedStyle(e).visibility === 'hidden') return;
+        // Visually hidden text for screen readers is no control on the screen.
+        if (!e.getClientRects().length || getComputedStyle(e).visibility === 'hidden' || e.closest('.reader-only')) return;
         if (e.tagName === 'P' && !e.textContent.trim()) return;
         var list = scrollers(e);
         list.forEach(function(a) { a.scrollTop = 0; a.scrollLeft = 0; });
@@ -255,10 +280,12 @@ MEASURE_PANEL = """(function(id, touch, minText, minTarget) {
     });
     var frame = document.getElementById('make-frame');
     if (id === 'make') {
+        // The frame's inside (its border aside) against the picture scaled into it.
         var f = frame.getBoundingClientRect(), p = document.getElementById('make-preview').getBoundingClientRect();
-        found.preview = [Math.round(f.width), Math.round(f.height)];
-        if (Math.abs(f.width * 3 - f.height * 4) > 3 || f.width < 100) found.preview.push('not 4:3');
-        if (Math.abs(p.width - f.width) > 1.5 || Math.abs(p.height - f.height) > 1.5)
+        var inside = {width: frame.clientWidth, height: frame.clientHeight};
+        found.preview = [inside.width, inside.height];
+        if (Math.abs(inside.width * 3 - inside.height * 4) > 3 || inside.width < 100) found.preview.push('not 4:3');
+        if (Math.abs(p.width - inside.width) > 1.5 || Math.abs(p.height - inside.height) > 1.5)
             found.preview.push('picture ' + Math.round(p.width) + 'x' + Math.round(p.height));
         if (f.left < -0.5 || f.right > width + 0.5) found.preview.push('wider than the screen');
     }
@@ -438,4 +465,5 @@ def test_line_on_screen_is_read(page, base, out):
     return f"the canvas is named {name!r}; read once each: {seen}"
 
 
-PAGE_TESTS = [test_typing_a_greeting]
+PAGE_TESTS = [test_typing_a_greeting, test_keyboard_alone, test_every_panel_fits_every_screen,
+              test_share_hands_over_link_and_file, test_line_on_screen_is_read]
