@@ -234,7 +234,21 @@ def keyboard_alone(page, base):
     press(page, "Escape")
     page.wait_for(panel_shown("question"), 5, "Escape going back to the question")
     assert page.evaluate("document.getElementById('make-text').value") == "Hi there", "the draft was lost"
-    return "; ".join(notes) + "; Enter opened Make your own and Save as video, Escape went back twice"
+    # Enter starts the show (Window), and at its end Play again.
+    open_page(page, base + "index.html?start=96")
+    page.wait_for(panel_shown("question") + " && document.activeElement.id == 'fullscreen'", 30, "the question focused")
+    press(page, "Tab")
+    press(page, "Enter")
+    page.wait_for(panel_shown("end"), 30, "the end after Enter on Window")
+    page.wait_for("document.activeElement.id == 'again'", 5, "Play again focused at the end")
+    end_order = tab_order(page, 2)
+    assert end_order == ["again", "end-video"], f"end: Tab visits {end_order}"
+    press(page, "Tab", shift=True)
+    press(page, "Enter")
+    page.wait_for(panel_shown("question"), 5, "the question after Enter on Play again")
+    notes.append("end: " + " ".join(end_order))
+    return "; ".join(notes) + "; Enter opened Make your own and Save as video, started the show and played again; " \
+        "Escape went back twice"
 
 
 # Each panel's controls and texts, where they lie after being scrolled into view: off the screen
@@ -438,6 +452,7 @@ def test_share_hands_over_link_and_file(page, base, out):
 
 # From 14 s the first line is on screen; 5 s on (Right), the second.
 CAPTION_LINES = ["This is not what our christmas is about", "Our christmas is about hot weather"]
+GREETING_CAPTION = ("Merry Christmas\n\nHello from\nall of us\n\nSee you", "Hello from all of us")
 WATCH_CAPTION = """(function() {
     var caption = document.getElementById('caption'), seen = window.captionSeen = [];
     new MutationObserver(function() { seen.push(caption.textContent); })
@@ -462,7 +477,23 @@ def test_line_on_screen_is_read(page, base, out):
     time.sleep(0.5)
     seen = [text for text in page.evaluate("window.captionSeen") if text]
     assert seen == CAPTION_LINES, f"the region read {seen}, not each line once"
-    return f"the canvas is named {name!r}; read once each: {seen}"
+    # A greeting's own lines, their breaks read as spaces.
+    open_page(page, link_of(base, GREETING_CAPTION[0]) + "&start=14")
+    page.wait_for(panel_shown("question"), 30, "the greeting's start question")
+    click(page, "window")
+    page.wait_for(f"document.getElementById('caption').textContent == {json.dumps(GREETING_CAPTION[1])}", 20,
+                  "the greeting's line read")
+    notes = f"the canvas is named {name!r}; read once each: {seen}; a greeting's: {GREETING_CAPTION[1]!r}"
+    # Chromium can ask for reduced motion: the notice then fades without a transition.
+    if page.browser == "chromium":
+        page.command("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+        try:
+            reduced = page.evaluate("getComputedStyle(document.getElementById('notice')).transitionDuration")
+        finally:
+            page.command("Emulation.setEmulatedMedia", features=[])
+        assert reduced == "0s", f"with reduced motion the notice still fades over {reduced}"
+        notes += "; no transition with prefers-reduced-motion"
+    return notes
 
 
 PAGE_TESTS = [test_typing_a_greeting, test_keyboard_alone, test_every_panel_fits_every_screen,
