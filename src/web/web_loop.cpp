@@ -9,6 +9,7 @@
 #include "web/music_stream_web.h"
 #include "web/web_audio.h"
 #include "web/web_benchmark.h"
+#include "web/web_caption.h"
 #include "web/web_loading.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
@@ -110,6 +111,7 @@ void drawShowFrame()
         return;
     }
     WebPlayer::frameShown();
+    WebCaption::frameShown();
     WebPage::tellFrameDrawn();
 }
 

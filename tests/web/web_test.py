@@ -42,6 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bidi  # noqa: E402
 import cdp  # noqa: E402
 import load_test  # noqa: E402
+import page_test  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
 # than 20/255 (8 %). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531, 518 and 512 of
@@ -1492,7 +1493,7 @@ def main():
         (test_video_link_refusals, ()),
         (load_test.test_load_on_slow_network, ()),
         (load_test.test_load_from_slow_server, (build,)),
-    ]
+    ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
         print(f"FAIL web: {refusal}", flush=True)
