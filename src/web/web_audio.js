@@ -222,7 +222,7 @@ mergeInto(LibraryManager.library, {
   musicState: function() {
     var audio = Module.pellumAudio;
     if (!audio || audio.failed) return -1;
-    return audio.complete || audio.frames >= musicStream.startSeconds * audio.rate ? 1 : 0;
+    return audio.complete || (audio.frames > 0 && audio.frames >= musicStream.startSeconds * audio.rate) ? 1 : 0;
   },
 
   musicComplete__sig: 'i',

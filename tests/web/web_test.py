@@ -1495,6 +1495,8 @@ def main():
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
         (load_test.test_load_on_slow_network, ()),
+        (load_test.test_music_streams_on_slow_network, (build,)),
+        (load_test.test_loading_words_fit_and_read, (build,)),
         (load_test.test_load_from_slow_server, (build,)),
     ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
