@@ -3,13 +3,12 @@
 #include "web/web_benchmark.h"
 
 #include "app/frame_rate.h"
-#include "app/frame_step.h"
+#include "app/show_session.h"
 #include "app/frame_times.h"
 #include "app/stepped_frames.h"
 #include "effects/frame_layout.h"
 #include "effects/show_constants.h"
 #include "gpu/gl_api.h"
-#include "web/music_stream_web.h"
 #include "web/web_page.h"
 
 #include <emscripten.h>
@@ -107,14 +106,12 @@ void start(int64_t frames)
     WebPage::tellState(WebPage::ShowState::Running);
 }
 
-// The same steps as a stepped still: the clock set to the frame's position, then the show's
-// frame step.
+// The same step as a stepped still: the session stepped to the frame's position.
 bool drawNext()
 {
     const int64_t positionMs = framePositionMs(state.next, benchmarkRate);
     const double startMs = emscripten_get_now();
-    MusicStreamWeb::setSteppedPosition(positionMs);
-    if (!FrameStep::draw(benchmarkLayout)) {   // the count was checked against the show's end: not expected
+    if (!ShowSession::stepTo(positionMs, benchmarkLayout)) {   // the count was checked against the show's end: not expected
         WebPage::tellFailure(("frame " + std::to_string(state.next) + " at 60 fps is past the show's end").c_str());
         return false;
     }

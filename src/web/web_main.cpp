@@ -4,7 +4,9 @@
 // Without arguments the page waits for its start button; a greeting in the link (&greeting=...)
 // replaces the show's texts in every mode.
 #include "audio/level_meter.h"
+#include "app/show_session.h"
 #include "effects/show_resources.h"
+#include "web/web_clock.h"
 #include "web/web_greeting.h"
 #include "web/web_link.h"
 #include "web/web_loading.h"
@@ -14,6 +16,13 @@
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// The page's one clock, live or stepped, that the show session runs on.
+WebClock pageClock;
+
+}
 
 int main(int argc, char** argv)
 {
@@ -40,6 +49,7 @@ int main(int argc, char** argv)
         return 1;
     }
     LevelMeter::init();
+    ShowSession::attach(pageClock);
     // A video holds the music too; stills and the benchmark need none.
     WebLoading::start(live || request.mode == WebLink::Mode::Video);
     WebLoop::start(request);

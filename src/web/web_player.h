@@ -8,7 +8,8 @@ namespace WebPlayer {
 // Reads ?start and ?loop from the link and starts listening for the keys and taps; false, with
 // one line on stderr, when start is not a time of the show.
 bool readLink();
-// Once the music plays from 0: to the link's start time, earlier input dropped.
+// From a user gesture: the show session plays from the link's start time, looping when the
+// link asks, earlier input dropped.
 void start();
 // Carries out the keys and taps since the last frame.
 void followInput();
@@ -16,7 +17,5 @@ void followInput();
 // only once the frame it speaks of is drawn, so a paused title never stands over the picture
 // from before the pause.
 void frameShown();
-// The link asked for the show to play again after its end.
-bool loops();
 
 }

@@ -5,13 +5,12 @@
 #include "web/web_video.h"
 
 #include "app/frame_rate.h"
-#include "app/frame_step.h"
+#include "app/show_session.h"
 #include "app/start_time.h"
 #include "app/stepped_frames.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "gpu/gl_api.h"
-#include "web/music_stream_web.h"
 #include "web/web_greeting.h"
 #include "web/web_link.h"
 #include "web/video_pixels.h"
@@ -190,8 +189,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* pellumVideoDraw(int index)
 {
     if (!state.making || index < 0 || index >= state.frames)
         return nullptr;
-    MusicStreamWeb::setSteppedPosition(state.startMs + framePositionMs(index, state.rate));
-    if (!FrameStep::draw(state.layout))
+    if (!ShowSession::stepTo(state.startMs + framePositionMs(index, state.rate), state.layout))
         return nullptr;
     glReadPixels(0, 0, state.layout.width, state.layout.height, GL_RGBA, GL_UNSIGNED_BYTE, state.readBack.data());
     VideoPixels::rgbaToI420(state.readBack.data(), state.layout.width, state.layout.height, state.pixels.data());
