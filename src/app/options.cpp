@@ -2,28 +2,14 @@
 // is either understood or refused, and options that belong to another mode are refused too.
 #include "app/options.h"
 
+#include "app/count_parser.h"
 #include "app/start_time.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 namespace {
-
-bool parseCount(const char* text, int64_t* value)
-{
-    if (text == nullptr || *text < '0' || *text > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
-    *value = number;
-    return true;
-}
 
 bool parseFrameList(const char* text, std::vector<int64_t>* frames)
 {
@@ -32,7 +18,7 @@ bool parseFrameList(const char* text, std::vector<int64_t>* frames)
     frames->clear();
     while (std::getline(items, item, ',')) {
         int64_t frame = 0;
-        if (!parseCount(item.c_str(), &frame))
+        if (!parseCount(item, &frame))
             return false;
         frames->push_back(frame);
     }
@@ -122,6 +108,7 @@ const std::vector<OptionRow>& optionTable()
     using S = std::string;
     constexpr unsigned show = modeBit(RunMode::Show), capture = modeBit(RunMode::Capture);
     constexpr unsigned benchmark = modeBit(RunMode::Benchmark), stepped = capture | benchmark;
+    static const std::string startHint = " (seconds from " + startTimeRange() + ", e.g. 40 or 4.5)";
     // name, alias, value, needs, noun, hint, take, selects, modes, join, help
     static const std::vector<OptionRow> rows = {
         {"--windowed", nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -133,9 +120,9 @@ const std::vector<OptionRow>& optionTable()
         {"--no-sound", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->noSound = true; return true; }, false, show, Join::Alone,
          "play without a sound device: silent, on a real-time clock"},
-        {"--start", nullptr, "SECONDS", "a time in seconds", "start time", " (seconds from 0 to 96.1, e.g. 40 or 4.5)",
+        {"--start", nullptr, "SECONDS", "a time in seconds", "start time", startHint.c_str(),
          [](const char* v, O* o, S*) { return parseStartTime(v, &o->startMs); }, false, runModes, Join::Alone,
-         "start the show, a capture or a benchmark that far in (0 to 96.1, e.g. 45)"},
+         "start the show, a capture or a benchmark that far in (" + startTimeRange() + ", e.g. 45)"},
         {"--loop", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->loop = true; return true; }, false, runModes, Join::Alone,
          "play the show again from the start after it ends, until quit; a capture\n"

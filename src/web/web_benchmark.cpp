@@ -14,9 +14,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -71,29 +69,6 @@ namespace WebBenchmark {
 int64_t showFrameCount()
 {
     return steppedFrameCount(benchmarkRate);
-}
-
-bool parseFrameCount(const char* text, int64_t* frames, std::string* refusal)
-{
-    const std::string given = std::string("frames=") + text;
-    if (*text < '0' || *text > '9') {
-        *refusal = given + " is not a frame count";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1) {
-        *refusal = given + " is not a frame count";
-        return false;
-    }
-    const int64_t showFrames = showFrameCount();
-    if (value > showFrames) {
-        *refusal = given + " is more than the show's " + std::to_string(showFrames) + " frames at 60 fps";
-        return false;
-    }
-    *frames = value;
-    return true;
 }
 
 void start(int64_t frames)

@@ -28,18 +28,25 @@ int main(int argc, char** argv)
 {
     WebLink::Request request;
     std::string refusal;
-    if (!WebLink::readArguments(argc, argv, &request, &refusal)) {
+    // The page's query, as its link has it.
+    const bool followed = WebLink::read(argc >= 2 ? argv[1] : "", &request, &refusal);
+    const bool live = request.mode == WebLink::Mode::Show;
+    // A stepped link's refusal is shown on the page; the live show's start is refused after the
+    // greeting, on stderr, and the page says the show cannot run.
+    if (!followed && !live) {
         WebPage::refuse(refusal.c_str());
         return 1;
     }
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
         return 1;
-    const bool live = request.mode == WebLink::Mode::Show;
-    if (live && !WebPlayer::readLink()) {
+    if (!followed) {
+        std::fprintf(stderr, "pellum: %s\n", refusal.c_str());
         WebPage::tellState(WebPage::ShowState::Failed);
         return 1;
     }
+    if (live)
+        WebPlayer::listen(request.startMs, request.loop);
     std::string error;
     // A benchmark's frames are shown as a live show's are: only stills keep their picture.
     if (!WebPage::createContext(request.mode == WebLink::Mode::Still) || !createRenderResources(&error)) {

@@ -3,11 +3,8 @@
 #include "web/web_player.h"
 
 #include "app/show_session.h"
-#include "app/start_time.h"
-#include "web/web_link.h"
 #include "web/web_page.h"
 
-#include <cstdio>
 #include <string>
 
 // web_player.js
@@ -30,18 +27,12 @@ int commandNumber(Player::Command command) { return static_cast<int>(command); }
 
 namespace WebPlayer {
 
-bool readLink()
+void listen(int startMs, bool loop)
 {
-    std::string loop, start;
-    state.loop = WebLink::parameter("loop", &loop);
-    const bool good = !WebLink::parameter("start", &start) || parseStartTime(start.c_str(), &state.startMs);
-    if (!good) {
-        std::fprintf(stderr, "pellum: start=%s is not a time of the show (seconds from 0 to 96.1)\n", start.c_str());
-        return false;
-    }
+    state.startMs = startMs;
+    state.loop = loop;
     listenForInput(commandNumber(Player::Command::Pause), commandNumber(Player::Command::Back),
                    commandNumber(Player::Command::Forward), commandNumber(Player::Command::Home));
-    return true;
 }
 
 void start()
