@@ -49,7 +49,7 @@ std::string passesJson(size_t frames)
 int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, SteppedSpan span)
 {
     PassClock::enable(passes);
-    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
+    const SteppedRun run = runSteppedShow(benchmarkRate, maxFrames, nullptr, [](const SteppedFrame&) {
         return true;
     }, FrameFilter(), size, span);
     if (!run.error.empty()) {
@@ -91,9 +91,9 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, Step
     if (passes)
         printPassTable(sorted.size());
     if (json)
-        std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,%s,\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
-                    sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps,
+        std::printf("{%s,%s,\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
+                    frameTimeJsonMembers({sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95,
+                                          worst, fps}).c_str(),
                     memoryJsonMembers(memory, peakKiB).c_str(), static_cast<long long>(run.lastPositionMs),
                     static_cast<long long>(run.wraps), passes ? passesJson(sorted.size()).c_str() : "");
     return 0;

@@ -100,7 +100,7 @@ namespace Demo {
 bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error)
 {
     std::string why;
-    if (!GLWindow::create(showWidth, showHeight, wantsFullScreen(screen), &why)) {
+    if (!GLWindow::create(showWidth, showHeight, wantsFullScreen(screen), ShowSession::showTitle, &why)) {
         *error = "no OpenGL window could be opened: " + why;
         return false;
     }

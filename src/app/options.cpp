@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include "app/count_parser.h"
+#include "app/frame_times.h"
 #include "app/start_time.h"
 
 #include <cstdio>
@@ -148,7 +149,7 @@ const std::vector<OptionRow>& optionTable()
          Join::Alone, "stop a capture or benchmark after N frames"},
         {"--size", nullptr, "WxH", "a size", "size", " (use e.g. 1920x1080)", takeSize, false, stepped, Join::Alone,
          "draw a capture or benchmark at W x H pixels (even, " + frameSizeRange() + "),\n"
-         "the 4:3 picture centred with black bars; default 1024x768"},
+         "the 4:3 picture centred with black bars; default " + std::to_string(showWidth) + "x" + std::to_string(showHeight)},
         {"--stills", nullptr, "N,N,...", "frame numbers", "frame list", " (use e.g. 150,450)",
          [](const char* v, O* o, S*) { return parseFrameList(v, &o->stills); }, false, capture, Join::Alone,
          "folder capture: write only these frame numbers (counted from 0)"},
@@ -156,7 +157,7 @@ const std::vector<OptionRow>& optionTable()
          [](const char*, O* o, S*) { o->stillsOnly = true; return true; }, false, capture, Join::InLast,
          "draw only those frames; the clock and music step over the rest"},
         {"--benchmark", nullptr, nullptr, nullptr, nullptr, nullptr, [](const char*, O*, S*) { return true; }, true,
-         benchmark, Join::Alone, "draw the show as fast as possible at a stepped 60 fps and report times"},
+         benchmark, Join::Alone, "draw the show as fast as possible at a stepped " + std::to_string(benchmarkRate.frames) + " fps and report times"},
         {"--json", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->json = true; return true; }, false, stepped, Join::Alone,
          "also print the benchmark's or the capture's figures as one JSON line"},

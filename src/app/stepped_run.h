@@ -5,6 +5,7 @@
 
 #include "app/frame_rate.h"
 #include "app/stepped_frames.h"
+#include "effects/frame_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,8 @@
 // The pixel size a stepped run draws at. The window's own size draws into the window; any
 // other size draws into an off-screen target of that size, so that no display limits it.
 struct FrameSize {
-    int width = 1024;
-    int height = 768;
+    int width = showWidth;
+    int height = showHeight;
 };
 
 // Where a stepped run starts in the show, and whether it plays again from 0 after the end.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr FrameRate benchmarkRate{60, 1};
 // The canvas keeps the drawing buffer it was made with, as for stills: the show's own size.
 constexpr FrameLayout benchmarkLayout{};
 
@@ -49,14 +48,12 @@ void report()
     double totalMs = 0.0;
     for (const double ms : sorted)
         totalMs += ms;
+    const FrameTimeFigures figures{sorted.size(), benchmarkLayout.width, benchmarkLayout.height,
+                                   state.firstFrameEndMs / 1000.0, percentile(sorted, 0.5), percentile(sorted, 0.95),
+                                   sorted.back(), static_cast<double>(sorted.size()) * 1000.0 / totalMs};
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                  "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"frame_ms_median_before_sheet\":%s,"
-                  "\"frame_ms_median_sheet\":%s}",
-                  sorted.size(), benchmarkLayout.width, benchmarkLayout.height, state.firstFrameEndMs / 1000.0,
-                  percentile(sorted, 0.5), percentile(sorted, 0.95), sorted.back(),
-                  static_cast<double>(sorted.size()) * 1000.0 / totalMs, medianText(state.beforeSheetMs).c_str(),
+    std::snprintf(line, sizeof line, "{%s,\"frame_ms_median_before_sheet\":%s,\"frame_ms_median_sheet\":%s}",
+                  frameTimeJsonMembers(figures).c_str(), medianText(state.beforeSheetMs).c_str(),
                   medianText(state.sheetMs).c_str());
     std::printf("%s\n", line);
     WebPage::setTitle((std::string("benchmark ") + line).c_str());
@@ -87,7 +84,8 @@ bool drawNext()
     const int64_t positionMs = framePositionMs(state.next, benchmarkRate);
     const double startMs = emscripten_get_now();
     if (!ShowSession::stepTo(positionMs, benchmarkLayout)) {   // the count was checked against the show's end: not expected
-        WebPage::tellFailure(("frame " + std::to_string(state.next) + " at 60 fps is past the show's end").c_str());
+        WebPage::tellFailure(("frame " + std::to_string(state.next) + " at " + std::to_string(benchmarkRate.frames)
+                                + " fps is past the show's end").c_str());
         return false;
     }
     glFinish();

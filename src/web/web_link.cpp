@@ -5,6 +5,7 @@
 #include "web/web_link.h"
 
 #include "app/count_parser.h"
+#include "app/frame_times.h"
 #include "app/start_time.h"
 #include "app/stepped_frames.h"
 #include "web/web_benchmark.h"
@@ -172,7 +173,8 @@ bool takeBenchmarkFrames(const std::string& value, Request* request, std::string
     }
     const int64_t showFrames = WebBenchmark::showFrameCount();
     if (frames > showFrames) {
-        *refusal = "frames=" + value + " is more than the show's " + std::to_string(showFrames) + " frames at 60 fps";
+        *refusal = "frames=" + value + " is more than the show's " + std::to_string(showFrames) + " frames at "
+                   + std::to_string(benchmarkRate.frames) + " fps";
         return false;
     }
     request->benchmarkFrames = frames;

@@ -7,6 +7,8 @@
 // (the desktop capture's) it is told here. The JavaScript that speaks to the page is web_video.js.
 #pragma once
 
+#include "effects/frame_layout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,8 +18,8 @@ struct Span {
     int startMs = 0;        // music position of frame 0
     int fps = 30;           // 30 or 60
     int64_t frames = 0;     // 0: up to the show's end
-    int width = 1024;       // one of the sizes the page offers: 1024 × 768, 1440 × 1080, 1920 × 1440
-    int height = 768;
+    int width = showWidth;  // one of the sizes the page offers: 1024 × 768, 1440 × 1080, 1920 × 1440
+    int height = showHeight;
 };
 
 // The rates and sizes a video can have, and the same as words for a refusal.
