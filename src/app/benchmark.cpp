@@ -22,10 +22,10 @@ void printPassTable(size_t frames)
     for (const double seconds : totals.seconds)
         all += seconds;
     std::printf("%-12s %12s %14s %7s\n", "pass", "ms per frame", "ms when drawn", "share");
-    for (int i = 0; i < PassClock::passCount; ++i) {
+    for (int i = 0; i < PassClock::passCount(); ++i) {
         const double perFrame = totals.seconds[i] * 1000.0 / static_cast<double>(frames);
         const double whenRun = totals.frames[i] > 0 ? totals.seconds[i] * 1000.0 / static_cast<double>(totals.frames[i]) : 0.0;
-        std::printf("%-12s %12.2f %14.2f %6.1f%%\n", PassClock::passName(static_cast<PassClock::Pass>(i)), perFrame,
+        std::printf("%-12s %12.2f %14.2f %6.1f%%\n", PassClock::passName(i), perFrame,
                     whenRun, all > 0.0 ? totals.seconds[i] * 100.0 / all : 0.0);
     }
     std::printf("%-12s %12.2f\n", "all", all * 1000.0 / static_cast<double>(frames));
@@ -35,9 +35,9 @@ std::string passesJson(size_t frames)
 {
     const PassClock::Totals& totals = PassClock::totals();
     std::string text = ",\"passes_ms_per_frame\":{";
-    for (int i = 0; i < PassClock::passCount; ++i) {
+    for (int i = 0; i < PassClock::passCount(); ++i) {
         char item[64];
-        std::snprintf(item, sizeof item, "%s\"%s\":%.3f", i > 0 ? "," : "", PassClock::passName(static_cast<PassClock::Pass>(i)),
+        std::snprintf(item, sizeof item, "%s\"%s\":%.3f", i > 0 ? "," : "", PassClock::passName(i),
                       totals.seconds[i] * 1000.0 / static_cast<double>(frames));
         text += item;
     }

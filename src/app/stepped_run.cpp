@@ -85,6 +85,8 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
                                        RenderTarget::Depth::None, &run.error))
         return run;
     const FrameLayout layout = fitFrameLayout(size.width, size.height);
+    // Buffer swap and, in a capture, the frame's readback.
+    const PassClock::Pass presentPass = PassClock::registerPass("present");
     Demo::offlineClock().setMusicSink(pcm);
     ShowSession::play(span.startMs, false);
     // The frame and the music position at which the current pass began.
@@ -120,7 +122,7 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         const bool drawn = ShowSession::stepTo(frame.positionMs, layout);
         bool goOn = false;
         if (drawn) {
-            PassClock::begin(PassClock::Pass::Present);
+            PassClock::begin(presentPass);
             goOn = sink(frame);
         }
         if (!inWindow)
