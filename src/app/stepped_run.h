@@ -1,6 +1,7 @@
 // Stepped run: the show drawn frame by frame with a clock we step ourselves (frame index ×
 // 1000 / rate, in whole milliseconds) instead of the sound card's, for captures and benchmarks.
-// Each frame is the live run's frame step (FrameStep), with the same timeline and effects.
+// Each frame is the show session stepped to the frame's position (ShowSession::stepTo), with the
+// same frame step, timeline and effects as a live run.
 #pragma once
 
 #include "app/frame_rate.h"

@@ -1,10 +1,11 @@
 // Web main: the web build's entry. Reads what the link asks (the live show, a still, a
-// benchmark or a video) and the link's greeting, makes the WebGL context and the show's
-// resources, starts loading the data and hands the browser's frames to the loop (WebLoop).
-// Without arguments the page waits for its start button; a greeting in the link (&greeting=...)
-// replaces the show's texts in every mode.
-#include "audio/level_meter.h"
+// benchmark or a video: WebLink's table over the query the page hands over as its one argument)
+// and the link's greeting, makes the WebGL context and the show's resources, attaches the page's
+// clock to the show session, starts loading the data and hands the browser's frames to the loop
+// (WebLoop). With no query the page waits for its start button; a greeting in the link
+// (&greeting=...) replaces the show's texts in every mode.
 #include "app/show_session.h"
+#include "audio/level_meter.h"
 #include "effects/show_resources.h"
 #include "web/web_clock.h"
 #include "web/web_greeting.h"
