@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The page's start under Lighthouse (the version web/package-lock.json pins, on this machine's
+"""The page's start under Lighthouse (the version scripts/lighthouse/package-lock.json pins, installed there on first use, on this machine's
 Node.js, driving Debian's Chromium headless) in its default mobile mode: performance, largest
 contentful paint, total blocking time and time to interactive of each run and their medians,
 with what it finds uncompressed and the main thread's longest tasks. A benchmark, not a test.
@@ -17,7 +17,8 @@ import tempfile
 import urllib.parse
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-LIGHTHOUSE = os.path.join(ROOT, "web", "node_modules", "lighthouse", "cli", "index.js")
+PACKAGES = os.path.join(ROOT, "scripts", "lighthouse")
+LIGHTHOUSE = os.path.join(PACKAGES, "node_modules", "lighthouse", "cli", "index.js")
 CHROME_FLAGS = "--headless=new --no-sandbox --no-first-run --disable-extensions --disable-background-networking " \
                "--host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'"
 
@@ -63,8 +64,12 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build-web"))
     args = parser.parse_args()
     if not os.path.exists(LIGHTHOUSE):
-        print("lighthouse.py: no Lighthouse in web/node_modules (make web installs it)", file=sys.stderr)
-        return 1
+        # Exactly the locked versions; no package's own install script runs.
+        installed = subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--ignore-scripts"], cwd=PACKAGES)
+        if installed.returncode != 0 or not os.path.exists(LIGHTHOUSE):
+            print("lighthouse.py: Lighthouse could not be installed in scripts/lighthouse (npm ci failed)",
+                  file=sys.stderr)
+            return 1
     server = None
     if args.url:
         url = args.url
