@@ -45,6 +45,25 @@ mergeInto(LibraryManager.library, {
       musicStream.moreArrived(audio);
     },
 
+    // Decoding goes on in tasks of about this many milliseconds (and slices of this many
+    // bytes, about 0.8 s of music), so that the page answers between them however fast the
+    // bytes come.
+    taskMs: 8,
+    sliceBytes: 16384,
+
+    // A promise kept in a task of its own, soon (a message, without a timer's delay).
+    nextTask: function() {
+      if (!musicStream.channel) {
+        musicStream.channel = new MessageChannel();
+        musicStream.queued = [];
+        musicStream.channel.port1.onmessage = function() { musicStream.queued.shift()(); };
+      }
+      return new Promise(function(resolve) {
+        musicStream.queued.push(resolve);
+        musicStream.channel.port2.postMessage(0);
+      });
+    },
+
     // Fetches the music and feeds each part of it to the decoder as it comes.
     fetch: function(audio, address, path) {
       var decoder = Module.pellumVorbisStream;
@@ -54,17 +73,30 @@ mergeInto(LibraryManager.library, {
         musicStream.append(audio, decoder.feed(bytes));
         musicStream.moreArrived(audio);
       }
+      // A part of the file, decoded in slices over as many tasks as it takes.
+      function decode(bytes) {
+        var at = 0;
+        function some() {
+          var until = performance.now() + musicStream.taskMs;
+          while (at < bytes.length && (at === 0 || performance.now() < until)) {
+            var end = Math.min(bytes.length, at + musicStream.sliceBytes);
+            arrive(bytes.subarray(at, end));
+            at = end;
+          }
+          return at < bytes.length ? musicStream.nextTask().then(some) : undefined;
+        }
+        return musicStream.nextTask().then(some);
+      }
       fetch(address).then(function(response) {
         if (!response.ok) throw new Error(path + ': HTTP ' + response.status);
         audio.totalBytes = Number(response.headers.get('Content-Length')) || 0;
         if (!response.body || !response.body.getReader)
-          return response.arrayBuffer().then(function(bytes) { arrive(new Uint8Array(bytes)); });
+          return response.arrayBuffer().then(function(bytes) { return decode(new Uint8Array(bytes)); });
         var reader = response.body.getReader();
         function next() {
           return reader.read().then(function(part) {
             if (part.done) return;
-            arrive(part.value);
-            return next();
+            return decode(part.value).then(next);
           });
         }
         return next();
