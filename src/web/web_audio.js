@@ -46,10 +46,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // Decoding goes on in tasks of about this many milliseconds (and slices of this many
-    // bytes, about 0.8 s of music), so that the page answers between them however fast the
-    // bytes come.
-    taskMs: 8,
-    sliceBytes: 16384,
+    // bytes, about 0.4 s of music), so that the page answers between them however fast the
+    // bytes come, also on a phone's slower CPU.
+    taskMs: 3,
+    sliceBytes: 8192,
 
     // A promise kept in a task of its own, soon (a message, without a timer's delay).
     nextTask: function() {
