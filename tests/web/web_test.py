@@ -1062,9 +1062,21 @@ def test_browser_without_webgl_is_told(page, base, out):
 VIDEO_START_S, VIDEO_FRAMES, VIDEO_FPS = 40, 120, 60
 VIDEO_KINDS = {"mp4": ({"h264"}, {"aac", "opus"}), "webm": ({"vp9", "vp8"}, {"opus"})}
 VIDEO_STILL = 60                  # the frame compared with the desktop's still of the same time
-VIDEO_MIN_PSNR = 35.0             # dB, in the file's own YUV 4:2:0 (BT.709, limited range)
-VIDEO_AUDIO_SLACK_S = 0.05        # the audio stream's length against the video's
+# dB, in the file's own YUV 4:2:0 (BT.709, limited range). Measured on frame 60: 40.4 in Chromium
+# (VP9), 42.2 in Firefox (H.264); against the stills of frames 59 and 61, 30 to 31 dB.
+VIDEO_MIN_PSNR = 35.0
+# In RGB, the picture may be at most this much under the desktop's own x264 capture of the same
+# frame, the same span captured (measured: Chromium 35.9 dB, Firefox 36.1 dB, the desktop 36.4 dB).
+VIDEO_RGB_MARGIN_DB = 1.0
+VIDEO_AUDIO_SLACK_S = 0.05        # the audio's length and decoded samples against the video's
 VIDEO_MIN_CORRELATION = 0.9       # normalised, against ffmpeg's decode of the music
+# Each channel against the music's same channel: the music's two channels correlate 0.69 with
+# each other, a mix of both 0.92 with each, so swapped or mixed channels fall under it (measured
+# 0.996 on both).
+VIDEO_MIN_CHANNEL_CORRELATION = 0.95
+# The file's colour tags: the frames' BT.709 with limited range, as the module writes them.
+VIDEO_COLOUR_TAGS = {"color_space": "bt709", "color_transfer": "bt709", "color_primaries": "bt709",
+                     "color_range": "tv"}
 VIDEO_MAX_LAG_S = 0.010
 MIX_RATE = 44100
 SHOW_GAIN = 192 / 255             # the desktop's channel volume for the music
@@ -1104,21 +1116,97 @@ def probe(path):
     """ffprobe's view of a file: its format and streams, with the frames counted by decoding."""
     report = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
                              "format=format_name,duration:stream=codec_type,codec_name,nb_read_frames,duration,"
-                             "sample_rate,width,height", "-of", "json", path], capture_output=True, text=True)
+                             "sample_rate,width,height,color_space,color_transfer,color_primaries,color_range",
+                             "-of", "json", path], capture_output=True, text=True)
     assert report.returncode == 0, f"{path}: ffprobe: {report.stderr}"
     return json.loads(report.stdout)
 
 
-def desktop_still(compare_frames, start_s, fps, index, folder, greeting=None):
-    """The desktop's stepped frame INDEX of a capture from START_S seconds, as a PNG in FOLDER."""
+def desktop_capture(compare_frames, out, start_s, fps, frames, options=()):
+    """The desktop's capture of FRAMES stepped frames from START_S seconds into OUT (a folder or a video)."""
     program = os.path.join(os.path.dirname(compare_frames), "pellum")
-    command = [program, "--capture", folder, "--start", str(start_s), "--fps", str(fps), "--frames", str(index + 1),
-               "--stills", str(index), "--stills-only"] + (["--greeting", greeting] if greeting else [])
+    command = [program, "--capture", out, "--start", str(start_s), "--fps", str(fps), "--frames", str(frames),
+               *options]
     # No display needed: without one the desktop draws on SDL's off-screen driver.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     done = subprocess.run(command, capture_output=True, text=True, env=dict(env, LIBGL_ALWAYS_SOFTWARE="1"))
     assert done.returncode == 0, f"{' '.join(command)}: {done.stderr}"
-    return os.path.join(folder, f"frame_{index:06d}.png")
+
+
+def desktop_stills(compare_frames, start_s, fps, indices, folder, greeting=None, size=None):
+    """The desktop's stepped frames INDICES of a capture from START_S seconds, as PNGs in FOLDER."""
+    options = ["--stills", ",".join(map(str, indices)), "--stills-only"] + (["--greeting", greeting] if greeting else []) \
+        + (["--size", size] if size else [])
+    desktop_capture(compare_frames, folder, start_s, fps, max(indices) + 1, options)
+    return [os.path.join(folder, f"frame_{index:06d}.png") for index in indices]
+
+
+def desktop_still(compare_frames, start_s, fps, index, folder, greeting=None):
+    """The desktop's stepped frame INDEX of a capture from START_S seconds, as a PNG in FOLDER."""
+    return desktop_stills(compare_frames, start_s, fps, [index], folder, greeting)[0]
+
+
+def rgb_psnr(video, frame, still):
+    """PSNR (dB) of the video's frame FRAME against a still in RGB, the frame turned into RGB as
+    its tags say (untagged, as players take it: BT.601)."""
+    graph = (f"[0:v]select=eq(n\\,{frame}),scale=in_color_matrix=auto:in_range=auto,format=gbrp[a];"
+             "[1:v]format=gbrp[b];[a][b]psnr")
+    report = subprocess.run(["ffmpeg", "-hide_banner", "-i", video, "-i", still, "-lavfi", graph, "-f", "null", "-"],
+                            capture_output=True, text=True)
+    match = re.search(r"PSNR r:\S+ g:\S+ b:\S+ average:(\S+)", report.stderr)
+    assert match, f"{video}: no RGB PSNR: {report.stderr[-500:]}"
+    return float(match.group(1))
+
+
+def stream_end(path, kind):
+    """Where the file's first stream of KIND ('v' or 'a') ends, in seconds: the latest end of its
+    packets, from their own times, never the container's duration (a stream without a duration of
+    its own would be measured by the file's longest stream)."""
+    report = subprocess.run(["ffprobe", "-v", "error", "-select_streams", f"{kind}:0", "-show_entries",
+                             "packet=pts_time,duration_time", "-of", "csv=p=0", path], capture_output=True, text=True)
+    assert report.returncode == 0, f"{path}: ffprobe: {report.stderr}"
+    ends = [float(pts) + float(duration) for pts, duration in
+            (line.split(",")[:2] for line in report.stdout.split())
+            if re.match(r"^-?[0-9.]+$", pts) and re.match(r"^[0-9.]+$", duration)]
+    assert ends, f"{path}: no timed packets in its stream {kind}"
+    return max(ends)
+
+
+def frame_times(path):
+    """The presentation times (s) of the video's frames, in order."""
+    report = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+                             "-of", "csv=p=0", path], capture_output=True, text=True, check=True)
+    return sorted(float(line.strip(",")) for line in report.stdout.split())
+
+
+def check_video_file(path, figures, frames, fps, size):
+    """What every saved video must be: the kind its name says, in one of the kinds, at SIZE, with
+    the colour tags of its frames, FRAMES frames at FPS, and as much sound, in packets and in
+    decoded samples. Returns the streams and the lengths (video s, audio s, samples)."""
+    info = probe(path)
+    container = "mp4" if "mp4" in info["format"]["format_name"] else "webm"
+    assert figures["name"].endswith("." + container), f"{figures['name']} holds {info['format']['format_name']}"
+    streams = {s["codec_type"]: s for s in info["streams"]}
+    video, audio = streams["video"], streams["audio"]
+    assert video["codec_name"] in VIDEO_KINDS[container][0] and audio["codec_name"] in VIDEO_KINDS[container][1], \
+        f"{container} with {video['codec_name']} and {audio['codec_name']}"
+    assert (video["width"], video["height"]) == size, f"{video['width']}x{video['height']}, not {size[0]}x{size[1]}"
+    tags = {name: video.get(name) for name in VIDEO_COLOUR_TAGS}
+    assert tags == VIDEO_COLOUR_TAGS, f"the video is tagged {tags}"
+    assert int(video["nb_read_frames"]) == frames, f"{video['nb_read_frames']} frames, not {frames}"
+    times = frame_times(path)
+    steps = [b - a for a, b in zip(times, times[1:])]
+    assert all(abs(step - 1 / fps) < 0.002 for step in steps), \
+        f"frames {min(steps):.4f} to {max(steps):.4f} s apart, not 1/{fps} s"
+    seconds = frames / fps
+    video_s, audio_s = stream_end(path, "v"), stream_end(path, "a")
+    assert abs(video_s - seconds) <= 1 / fps, f"the video lasts {video_s} s, not {seconds} s"
+    assert abs(audio_s - video_s) <= VIDEO_AUDIO_SLACK_S, f"the audio lasts {audio_s} s, the video {video_s} s"
+    samples = len(stereo_samples(["-i", path])[0])
+    expected = round(seconds * MIX_RATE)
+    assert abs(samples - expected) <= VIDEO_AUDIO_SLACK_S * MIX_RATE, \
+        f"{samples} samples of sound decoded, {expected} for {seconds} s"
+    return video, audio, video_s, audio_s, samples
 
 
 def video_psnr(video, frame, still):
@@ -1137,6 +1225,14 @@ def video_frame(video, frame, path):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", video, "-vf", f"select=eq(n\\,{frame})", "-frames:v", "1",
                     "-pix_fmt", "rgb24", path], check=True)
     return path
+
+
+def stereo_samples(command):
+    """16-bit samples of the left and of the right channel at the mix's rate from an ffmpeg command's input options."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", *command, "-ac", "2", "-ar", str(MIX_RATE), "-f", "s16le", "-"],
+                         capture_output=True, check=True).stdout
+    both = array.array("h", raw)
+    return both[0::2], both[1::2]
 
 
 def mono_samples(command):
@@ -1173,41 +1269,46 @@ def test_video_span_matches_desktop(page, base, out, compare_frames, music):
     path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={VIDEO_FRAMES}&fps={VIDEO_FPS}")
     kept = os.path.join(out, "video_" + figures["name"])
     shutil.copy(path, kept)
-    info = probe(path)
-    container = "mp4" if "mp4" in info["format"]["format_name"] else "webm"
-    assert figures["name"] == "pellum." + container, f"{figures['name']} holds {info['format']['format_name']}"
-    streams = {s["codec_type"]: s for s in info["streams"]}
-    video, audio = streams["video"], streams["audio"]
-    assert video["codec_name"] in VIDEO_KINDS[container][0] and audio["codec_name"] in VIDEO_KINDS[container][1], \
-        f"{container} with {video['codec_name']} and {audio['codec_name']}"
-    assert (video["width"], video["height"]) == (1024, 768), video
-    assert int(video["nb_read_frames"]) == VIDEO_FRAMES, f"{video['nb_read_frames']} frames"
+    video, audio, video_s, audio_s, samples = check_video_file(path, figures, VIDEO_FRAMES, VIDEO_FPS, (1024, 768))
     seconds = VIDEO_FRAMES / VIDEO_FPS
-    video_s = float(video.get("duration") or info["format"]["duration"])
-    assert abs(video_s - seconds) <= 1 / VIDEO_FPS, f"the video lasts {video_s} s"
-    audio_s = float(audio.get("duration") or info["format"]["duration"])
-    assert abs(audio_s - video_s) <= VIDEO_AUDIO_SLACK_S, f"the audio lasts {audio_s} s, the video {video_s} s"
-    # The picture: the desktop's still of the same time.
+    # The picture: the desktop's still of the same time, and not those of the frames either side,
+    # which must score under the bound (an off-by-one frame fails); in RGB, near the desktop's
+    # own capture of it.
     folder = tempfile.mkdtemp(prefix="pellum-still-")
     try:
-        still = desktop_still(compare_frames, VIDEO_START_S, VIDEO_FPS, VIDEO_STILL, folder)
+        before, still, after = desktop_stills(compare_frames, VIDEO_START_S, VIDEO_FPS,
+                                              [VIDEO_STILL - 1, VIDEO_STILL, VIDEO_STILL + 1], folder)
         psnr = video_psnr(path, VIDEO_STILL, still)
+        neighbours = [video_psnr(path, VIDEO_STILL, before), video_psnr(path, VIDEO_STILL, after)]
+        rgb = rgb_psnr(path, VIDEO_STILL, still)
+        capture = os.path.join(folder, "desktop.mp4")
+        desktop_capture(compare_frames, capture, VIDEO_START_S, VIDEO_FPS, VIDEO_FRAMES)
+        desktop_rgb = rgb_psnr(capture, VIDEO_STILL, still)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     video_frame(path, VIDEO_STILL, os.path.join(out, f"video_frame_{VIDEO_STILL:06d}.png"))
     assert psnr >= VIDEO_MIN_PSNR, f"frame {VIDEO_STILL}: {psnr:.2f} dB against the desktop's still"
-    # The sound: the music from the span's start at the show's volume.
+    assert max(neighbours) < VIDEO_MIN_PSNR, \
+        f"frame {VIDEO_STILL} scores {neighbours[0]:.2f} and {neighbours[1]:.2f} dB against the stills either side"
+    assert rgb >= desktop_rgb - VIDEO_RGB_MARGIN_DB, \
+        f"frame {VIDEO_STILL}: {rgb:.2f} dB in RGB, the desktop's capture {desktop_rgb:.2f} dB"
+    # The sound: the music from the span's start at the show's volume, each channel its own.
     mine = mono_samples(["-i", path])
-    reference = mono_samples(["-i", music, "-af", f"atrim=start={VIDEO_START_S}:duration={seconds},"
-                                                   f"asetpts=N/SR/TB,volume={SHOW_GAIN:.6f}"])
+    span = ["-i", music, "-af", f"atrim=start={VIDEO_START_S}:duration={seconds},asetpts=N/SR/TB,volume={SHOW_GAIN:.6f}"]
+    reference = mono_samples(span)
     correlation, lag = best_correlation(mine, reference, round(VIDEO_MAX_LAG_S * MIX_RATE))
     assert correlation >= VIDEO_MIN_CORRELATION, f"the audio correlates {correlation:.3f} at most with the music"
     level = math.sqrt(sum(map(operator.mul, mine, mine)) / len(mine))
     level_reference = math.sqrt(sum(map(operator.mul, reference, reference)) / len(reference))
     assert abs(level / level_reference - 1) < 0.1, f"the audio's level is {level / level_reference:.3f} of the music's"
+    channels = [correlation_at(m, r, lag) for m, r in zip(stereo_samples(["-i", path]), stereo_samples(span))]
+    assert min(channels) >= VIDEO_MIN_CHANNEL_CORRELATION, \
+        f"left and right correlate {channels[0]:.3f} and {channels[1]:.3f} with the music's left and right"
     return (f"{figures['kind']}: {figures['bytes']} bytes in {figures['ms'] / 1000:.1f} s; {video['nb_read_frames']} "
-            f"frames, video {video_s:.3f} s, audio {audio_s:.4f} s; frame {VIDEO_STILL} {psnr:.2f} dB against the "
-            f"desktop; audio correlation {correlation:.4f} at {lag / MIX_RATE * 1000:+.1f} ms, level "
+            f"frames, video {video_s:.3f} s, audio {audio_s:.4f} s, {samples} samples; frame {VIDEO_STILL} "
+            f"{psnr:.2f} dB against the desktop (its neighbours {neighbours[0]:.2f} and {neighbours[1]:.2f}), "
+            f"{rgb:.2f} dB in RGB (the desktop's capture {desktop_rgb:.2f}); audio correlation {correlation:.4f} at "
+            f"{lag / MIX_RATE * 1000:+.1f} ms (left {channels[0]:.4f}, right {channels[1]:.4f}), level "
             f"{level / level_reference:.3f} of the music's")
 
 
