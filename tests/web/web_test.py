@@ -1312,6 +1312,31 @@ def test_video_span_matches_desktop(page, base, out, compare_frames, music):
             f"{level / level_reference:.3f} of the music's")
 
 
+# The larger sizes at 30 fps: the frame counts keep them short (SwiftShader draws 1920 x 1440
+# slowly); the last frame is compared with the desktop's still at that size.
+VIDEO_SIZES = [((1440, 1080), 31), ((1920, 1440), 16)]
+VIDEO_SIZES_FPS = 30
+
+
+def test_video_sizes_at_30_fps(page, base, out, compare_frames):
+    notes = []
+    for (width, height), frames in VIDEO_SIZES:
+        size = f"{width}x{height}"
+        path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={frames}&fps={VIDEO_SIZES_FPS}&size={size}")
+        _, _, video_s, audio_s, samples = check_video_file(path, figures, frames, VIDEO_SIZES_FPS, (width, height))
+        folder = tempfile.mkdtemp(prefix="pellum-still-")
+        try:
+            still, = desktop_stills(compare_frames, VIDEO_START_S, VIDEO_SIZES_FPS, [frames - 1], folder, size=size)
+            psnr = video_psnr(path, frames - 1, still)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        assert psnr >= VIDEO_MIN_PSNR, f"{size}: frame {frames - 1}: {psnr:.2f} dB against the desktop's still"
+        notes.append(f"{size}: {figures['kind']}, {figures['bytes']} bytes in {figures['ms'] / 1000:.1f} s, {frames} "
+                     f"frames 1/30 s apart, video {video_s:.3f} s, audio {audio_s:.4f} s, {samples} samples, frame "
+                     f"{frames - 1} {psnr:.2f} dB")
+    return "; ".join(notes)
+
+
 # The greeting's video: frame 60 (41 s) shows its fourth paragraph where the show has its own.
 GREETING_VIDEO_FRAMES = VIDEO_STILL + 1
 # Differences the encoding leaves stay under this (measured: 487 px of the frame over it against
@@ -1595,6 +1620,7 @@ def main():
         (test_browser_without_webgl_is_told, ()),
         (test_firefox_real_audio_output, ()),
         (test_video_span_matches_desktop, (os.path.abspath(compare_frames), music)),
+        (test_video_sizes_at_30_fps, (os.path.abspath(compare_frames),)),
         (test_video_with_greeting, (os.path.abspath(compare_frames), example)),
         (test_video_cancel_leaves_nothing, (example,)),
         (test_video_refused_without_encoder, ()),
