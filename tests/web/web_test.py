@@ -1378,6 +1378,39 @@ def wait_video_state(page, states, timeout, what):
     return page.evaluate("window.pellumPage.video.state")
 
 
+# Counts the frames the video maker has the module draw, and those drawn once Cancel is clicked
+# (the count at the click is taken before the page's own handler runs). The module's export may
+# replace itself at its first call (emscripten binds it late): a replacement is counted too.
+WATCH_VIDEO_DRAWS = """(function() {
+    var draw = Module._pellumVideoDraw;
+    function counted(index) { window.videoDraws++; return draw(index); }
+    window.videoDraws = 0;
+    window.videoDrawsAtCancel = null;
+    Object.defineProperty(Module, '_pellumVideoDraw', {configurable: true, get: function() { return counted; },
+                                                       set: function(replacement) { draw = replacement; }});
+    document.addEventListener('click', function(event) {
+        if (event.target.id === 'video-cancel' && window.videoDrawsAtCancel === null)
+            window.videoDrawsAtCancel = window.videoDraws;
+    }, true);
+})()"""
+# "Cancel stops within a frame": the frame being drawn when Cancel is clicked may finish.
+MAX_DRAWS_AFTER_CANCEL = 1
+
+
+def cancel_video(page, what):
+    """Clicks Cancel once frames of the video are made; waits for the end; returns the frames
+    made when it was clicked and those drawn after it."""
+    page.wait_for("window.pellumPage.video.done >= 12", 60, f"frames of {what}")
+    click(page, "video-cancel")
+    state = wait_video_state(page, ("cancelled", "saved", "failed"), 30, f"the end of {what}")
+    assert state == "cancelled", f"{what} ended {state}"
+    at_cancel = page.evaluate("window.videoDrawsAtCancel")
+    assert at_cancel is not None, f"{what}: the click on Cancel was not seen"
+    after = page.evaluate("window.videoDraws") - at_cancel
+    assert after <= MAX_DRAWS_AFTER_CANCEL, f"{what}: {after} frames drawn after Cancel"
+    return at_cancel, after
+
+
 def test_video_cancel_leaves_nothing(page, base, out, example):
     with open(example, encoding="utf-8") as f:
         greeting = f.read()
@@ -1392,17 +1425,13 @@ def test_video_cancel_leaves_nothing(page, base, out, example):
     page.wait_for("!document.getElementById('make-video').disabled", 10, "Save as video offered")
     click_in_view(page, "make-video")
     page.wait_for(panel_shown("video"), 5, "the video panel")
+    page.evaluate(WATCH_VIDEO_DRAWS)
     click(page, "video-save")
     # The page answers while it works: the frames are counted as they come.
     page.wait_for("window.pellumPage.video.done >= 12", 60, "frames of the video")
     status = page.evaluate("document.getElementById('video-status').textContent")
     assert re.match(r"^\d+ %, \d+:\d\d left$", status), f"the progress says '{status}'"
-    click(page, "video-cancel")
-    cancelled_at = time.monotonic()
-    state = wait_video_state(page, ("cancelled", "saved", "failed"), 5, "the end of the cancelled video")
-    stopped_s = time.monotonic() - cancelled_at
-    assert state == "cancelled", f"the video ended {state}"
-    assert stopped_s <= 1.0, f"stopped {stopped_s:.2f} s after Cancel"
+    _, after = cancel_video(page, "the cancelled video")
     done = page.evaluate("window.pellumPage.video.done")
     line = page.evaluate("document.getElementById('video-line').textContent")
     time.sleep(1.5)
@@ -1415,8 +1444,46 @@ def test_video_cancel_leaves_nothing(page, base, out, example):
     page.wait_for("Module.pellumAudio.lastMs >= 500", 20, "the show's clock after the cancelled video")
     errors = console_errors(page)
     assert not errors, f"console errors {errors}"
-    return (f"cancelled after {done} frames ('{status}'): stopped in {stopped_s:.2f} s, said '{line}', "
+    return (f"cancelled after {done} frames ('{status}'): {after} frames drawn after Cancel, said '{line}', "
             "nothing downloaded; the show then started")
+
+
+# The whole show at the panel's default 30 fps, from 0 to 96.1 s.
+SHOW_FRAMES_AT_30 = 2883
+
+
+def test_video_from_end_and_link_cancelled(page, base, out):
+    # The end panel's Save as video makes the show just seen, the whole of it: started, counted,
+    # cancelled. A link started near the end reaches the end in about a second.
+    clear_downloads(page)
+    open_page(page, base + "index.html?start=95")
+    start_show(page, "window")
+    page.wait_for(panel_shown("end"), 20, "the end of the show")
+    page.evaluate(WATCH_VIDEO_DRAWS)
+    click(page, "end-video")
+    page.wait_for(panel_shown("video"), 5, "the video panel from the end")
+    click(page, "video-save")
+    page.wait_for("window.pellumPage.video.frames > 0", 30, "the end's video begun")
+    frames = page.evaluate("window.pellumPage.video.frames")
+    assert frames == SHOW_FRAMES_AT_30, f"the end's video has {frames} frames, not the whole show's {SHOW_FRAMES_AT_30}"
+    at_cancel, after = cancel_video(page, "the end's video")
+    line = page.evaluate("document.getElementById('video-line').textContent")
+    assert line == "Cancelled: nothing was saved.", f"the panel says '{line}'"
+    click(page, "video-back")
+    page.wait_for(panel_shown("end"), 5, "the end panel after Back")
+    # A video link, cancelled: its title says so.
+    open_page(page, base + "index.html?video&start=0&frames=600")
+    page.wait_for("window.pellumPage.video.done >= 1", 60, "the link's video begun")
+    page.evaluate(WATCH_VIDEO_DRAWS)
+    _, link_after = cancel_video(page, "the link's video")
+    title = page.wait_for(VIDEO_DONE, 10, "the link's title")
+    assert title == "cancelled", f"the link's title is '{title}'"
+    time.sleep(1.5)
+    assert not os.listdir(page.downloads), f"a cancelled video left {os.listdir(page.downloads)}"
+    errors = console_errors(page)
+    assert not errors, f"console errors {errors}"
+    return (f"the end's video: {frames} frames, cancelled after {at_cancel} with {after} drawn after it, "
+            f"'{line}'; the link's: title '{title}', {link_after} drawn after Cancel; nothing downloaded")
 
 
 # Where the browser has no VideoEncoder: the same one line in the link's title and beside the
@@ -1623,6 +1690,7 @@ def main():
         (test_video_sizes_at_30_fps, (os.path.abspath(compare_frames),)),
         (test_video_with_greeting, (os.path.abspath(compare_frames), example)),
         (test_video_cancel_leaves_nothing, (example,)),
+        (test_video_from_end_and_link_cancelled, ()),
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
