@@ -1593,6 +1593,67 @@ def test_video_link_refusals(page, base, out):
     return f"{len(refusals)} of {len(VIDEO_REFUSALS)} links refused on the page and in the title"
 
 
+# A browser that cannot decode Ogg Vorbis (older Safari): every decodeAudioData refuses, as such
+# a browser refuses the music.
+NO_VORBIS = """(function() {
+    var Offline = window.OfflineAudioContext;
+    if (!Offline) return;
+    Offline.prototype.decodeAudioData = function(bytes, resolve, reject) {
+        var error = new DOMException('Unable to decode audio data', 'EncodingError');
+        if (reject) reject(error);
+        var refused = Promise.reject(error);
+        refused.catch(function() {});
+        return refused;
+    };
+})();"""
+
+
+def test_browser_without_vorbis_uses_wasm_decoder(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_VORBIS)["identifier"]
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 60, "the start question without the browser's decoder")
+        decoder = page.evaluate("Module.pellumAudio.decoder")
+        start_show(page, "window")
+        page.wait_for("Module.pellumAudio.lastMs >= 1000", 20, "a second of the show")
+        silent = page.evaluate("Module.pellumAudio.silent")
+        errors = console_errors(page)
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    assert decoder == "wasm", f"the music was decoded by '{decoder}'"
+    assert not silent, "the show runs without music"
+    assert not errors, f"console errors: {errors}"
+    return "the browser refused the music; the module decoded it and the show played with it"
+
+
+# A screen of 1024 x 768 CSS pixels at 10 device pixels each: the drawing buffer stops at
+# 7680 x 4320, in the canvas's own 4:3 shape.
+MAX_CANVAS = (7680, 4320)
+DENSE_RATIO = 10
+
+
+def test_canvas_capped_at_8k(page, base, out):
+    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=DENSE_RATIO,
+                 mobile=False)
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 30, "the start question")
+        click(page, "window")
+        page.wait_for("window.pellumPage.frameMs.length >= 2", 60, "frames on the dense screen")
+        left, top, css_width, css_height, buffer_width, buffer_height, _, _ = page.evaluate(CANVAS_BOX)
+        errors = console_errors(page)
+    finally:
+        page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    assert buffer_width <= MAX_CANVAS[0] and buffer_height <= MAX_CANVAS[1], \
+        f"a drawing buffer of {buffer_width} x {buffer_height}"
+    assert buffer_width == MAX_CANVAS[0] or buffer_height == MAX_CANVAS[1], \
+        f"a drawing buffer of {buffer_width} x {buffer_height}, under the cap on both sides"
+    assert abs(buffer_width * css_height - buffer_height * css_width) <= max(css_width, css_height), \
+        f"a drawing buffer of {buffer_width} x {buffer_height} for a canvas of {css_width:g} x {css_height:g} CSS px"
+    assert not errors, f"console errors: {errors}"
+    return f"canvas {css_width:g} x {css_height:g} CSS px at {DENSE_RATIO} device px each: buffer {buffer_width} x {buffer_height}"
+
+
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
@@ -1602,7 +1663,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
 # headless Firefox has no full screen to leave.
-CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told", "test_canvas_capped_at_8k",
                  "test_leaving_full_screen_ends_show"}
 FIREFOX_ONLY = {"test_firefox_real_audio_output"}
 
@@ -1694,6 +1755,8 @@ def main():
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
+        (test_browser_without_vorbis_uses_wasm_decoder, ()),
+        (test_canvas_capped_at_8k, ()),
     ]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
