@@ -1654,6 +1654,26 @@ def test_canvas_capped_at_8k(page, base, out):
     return f"canvas {css_width:g} x {css_height:g} CSS px at {DENSE_RATIO} device px each: buffer {buffer_width} x {buffer_height}"
 
 
+# scripts/web-benchmark.sh, as the README offers it: its JSON line for a short run, and its
+# refusal of a frame count that is none.
+SCRIPT_BENCHMARK_FRAMES = 30
+
+
+def test_web_benchmark_script(page, base, out):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    script = os.path.join(source, "scripts", "web-benchmark.sh")
+    run = subprocess.run([script, str(SCRIPT_BENCHMARK_FRAMES)], capture_output=True, text=True, timeout=300)
+    assert run.returncode == 0, f"web-benchmark.sh: exit code {run.returncode}: {run.stderr[-300:]}"
+    lines = run.stdout.splitlines()
+    assert len(lines) == 1, f"web-benchmark.sh printed {lines}"
+    figures = json.loads(lines[0])
+    assert figures["frames"] == SCRIPT_BENCHMARK_FRAMES and (figures["width"], figures["height"]) == (1024, 768), figures
+    assert 0 < figures["frame_ms_median"] <= figures["frame_ms_p95"] <= figures["frame_ms_worst"], figures
+    refused = subprocess.run([script, "0"], capture_output=True, text=True, timeout=60)
+    assert refused.returncode == 2 and "usage" in refused.stderr, f"frames 0: exit code {refused.returncode}, {refused.stderr}"
+    return f"{lines[0]}; frames 0 refused with its usage"
+
+
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
@@ -1664,6 +1684,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
 # headless Firefox has no full screen to leave.
 CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told", "test_canvas_capped_at_8k",
+                 "test_web_benchmark_script",
                  "test_leaving_full_screen_ends_show"}
 FIREFOX_ONLY = {"test_firefox_real_audio_output"}
 
@@ -1757,6 +1778,7 @@ def main():
         (test_video_link_refusals, ()),
         (test_browser_without_vorbis_uses_wasm_decoder, ()),
         (test_canvas_capped_at_8k, ()),
+        (test_web_benchmark_script, ()),
     ]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
