@@ -3,7 +3,6 @@
 # rate, the music written for it, and the position of the last frame. A span cut by --frames and
 # one cut by the show's end, in a folder and in a video.
 source "$(dirname "$0")/common.bash"
-export -n DISPLAY   # SDL's off-screen driver: no window needed
 json_field() { sed -n "s/.*\"$2\":\([0-9.]*\).*/\1/p" <<<"$1"; }
 
 # out fps start frames(empty: to the end) | expected frames, seconds, last position (ms)

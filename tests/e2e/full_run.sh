@@ -1,14 +1,15 @@
 # The show plays to its end at 96.1 s of music and ends by itself with exit code 0, started near
 # the end so the wait is short. The same with --no-sound, run alongside: its real-time clock ends
 # the show after the same 10.1 s of wall time, not sooner (a clock stepped by frame would run
-# ahead on a fast machine) and not later (a clock that runs slow): within half a second of the
-# run timed by the sound driver, started at the same moment. Every frame of the whole show is
-# drawn by e2e.slow_capture_golden.
+# ahead on a fast machine) and not later (a clock that runs slow): at most half a second after
+# the run timed by the sound driver, started at the same moment (it may end sooner: it opens no
+# sound device, which takes half a second in the sanitizer build). Every frame of the whole show
+# is drawn by e2e.slow_capture_golden.
 source "$(dirname "$0")/common.bash"
 start_s=86
 span_s=10   # whole seconds of 96.1 - start_s
 startup_s=10
-max_apart_s=0.5
+max_later_s=0.5
 
 start=$EPOCHREALTIME
 "$pellum" --windowed --no-sound --start $start_s >"$workdir/silent.stdout" 2>"$workdir/silent.stderr" &
@@ -49,7 +50,7 @@ echo "run from $start_s s: exit 0 after $ended s"
 [[ $silent_status -eq 0 ]] || fail "--no-sound: exit code $silent_status"
 at_least "$silent_ended" $span_s || fail "--no-sound: ended after $silent_ended s, before 96.1 s of its real-time clock"
 at_most "$silent_ended" $latest || fail "--no-sound: ended after $silent_ended s, more than $latest s for 10.1 s"
-apart=$(awk -v a="$silent_ended" -v b="$ended" 'BEGIN { d = a - b; printf "%.2f", d < 0 ? -d : d }')
-at_most "$apart" $max_apart_s || fail "--no-sound: ended after $silent_ended s, the run with sound after $ended s"
+later=$(awk -v a="$silent_ended" -v b="$ended" 'BEGIN { printf "%.2f", a - b }')
+at_most "$later" $max_later_s || fail "--no-sound: ended after $silent_ended s, the run with sound after $ended s"
 [[ -z "$(our_lines "$workdir/silent.stderr")" ]] || fail "--no-sound: printed $(our_lines "$workdir/silent.stderr")"
-echo "--no-sound from $start_s s: exit 0 after $silent_ended s, $apart s from the run with sound"
+echo "--no-sound from $start_s s: exit 0 after $silent_ended s, $later s after the run with sound"
