@@ -20,8 +20,9 @@ for option in "$@"; do
     --web)
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
       # decoder compiled into the page for browsers that cannot decode Ogg Vorbis; npm: installs
-      # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one.
-      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs)
+      # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one;
+      # brotli, gzip and webp: the served files' compressed copies and the images' lossless WebP.
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs brotli gzip webp)
       command -v npm >/dev/null || packages+=(npm) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2

@@ -6,15 +6,15 @@
 
 namespace FrameStep {
 
-bool draw(const FrameLayout& layout)
+bool draw(ShowClock& clock, const FrameLayout& layout)
 {
-    LevelMeter::update();
+    LevelMeter::update(clock);
     return Timeline::frame(layout);
 }
 
-void skip()
+void skip(ShowClock& clock)
 {
-    LevelMeter::update();
+    LevelMeter::update(clock);
 }
 
 }
