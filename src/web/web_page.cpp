@@ -93,7 +93,9 @@ void fitCanvas(int* width, int* height)
 {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    // Both sides shrink alike under the cap: the buffer keeps the canvas's shape.
+    const double ratio = std::min({emscripten_get_device_pixel_ratio(), maxFrameWidth / cssWidth,
+                                   maxFrameHeight / cssHeight});
     const int wanted[2] = {
         std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, maxFrameWidth),
         std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, maxFrameHeight),

@@ -91,8 +91,11 @@ fi
 # Texels of both surface images and of the logo, through ImageMagick; python3 does the sums.
 image_report() {
   python3 - "$data" <<'PY'
-import subprocess, sys
+import statistics, subprocess, sys
 data = sys.argv[1]
+# The wrap may differ at most this much more than a typical inner block edge (measured: 0.36 to
+# 1.22 of the median on both textures; 1.59 with that 4 % step, 2.66 with 4 rows cut off).
+SEAM_LIMIT = 1.3
 
 def pixels(path, channels):
     raw = subprocess.run(["convert", path, "-depth", "8", channels + ":-"],
@@ -113,7 +116,9 @@ def seam(raw, w, h):
     def row_diff(a, b):
         ra, rb = raw[a * row:(a + 1) * row], raw[b * row:(b + 1) * row]
         return sum(abs(x - y) for x, y in zip(ra, rb)) / row
-    # JPEG blocks are 8 pixels, so the wrap is compared with the inner block boundaries.
+    # JPEG blocks are 8 pixels, so the wrap is compared with the inner block boundaries: with a
+    # typical one (their median), not the worst, which a visible seam can stay under (a 4 %
+    # brightness step across txr1's wrap does: 9.14 against a worst of 9.16).
     inner_cols = [col_diff(x - 1, x) for x in range(8, w, 8)]
     inner_rows = [row_diff(y - 1, y) for y in range(8, h, 8)]
     return (col_diff(w - 1, 0), inner_cols), (row_diff(h - 1, 0), inner_rows)
@@ -129,9 +134,10 @@ for name in ("txr1", "txr3"):
     textures[name] = (w, h, raw)
     report(name + " size", "%dx%d" % (w, h), 'v == "256x256" || v == "512x512"')
     for label, (wrap, inner) in zip(("columns", "rows"), seam(raw, w, h)):
-        report("%s seam across %s: wrap diff (inner mean %.2f, max %.2f)"
-               % (name, label, sum(inner) / len(inner), max(inner)),
-               "%.2f" % wrap, "v <= %.2f" % max(inner))
+        typical = statistics.median(inner)
+        report("%s seam across %s: wrap diff (inner median %.2f, max %.2f)"
+               % (name, label, typical, max(inner)),
+               "%.2f" % wrap, "v <= %.2f" % (SEAM_LIMIT * typical))
 
 (w1, h1, a), (w3, h3, b) = textures["txr1"], textures["txr3"]
 if (w1, h1) == (w3, h3):

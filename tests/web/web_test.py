@@ -1057,9 +1057,21 @@ def test_browser_without_webgl_is_told(page, base, out):
 VIDEO_START_S, VIDEO_FRAMES, VIDEO_FPS = 40, 120, 60
 VIDEO_KINDS = {"mp4": ({"h264"}, {"aac", "opus"}), "webm": ({"vp9", "vp8"}, {"opus"})}
 VIDEO_STILL = 60                  # the frame compared with the desktop's still of the same time
-VIDEO_MIN_PSNR = 35.0             # dB, in the file's own YUV 4:2:0 (BT.709, limited range)
-VIDEO_AUDIO_SLACK_S = 0.05        # the audio stream's length against the video's
+# dB, in the file's own YUV 4:2:0 (BT.709, limited range). Measured on frame 60: 40.4 in Chromium
+# (VP9), 42.2 in Firefox (H.264); against the stills of frames 59 and 61, 30 to 31 dB.
+VIDEO_MIN_PSNR = 35.0
+# In RGB, the picture may be at most this much under the desktop's own x264 capture of the same
+# frame, the same span captured (measured: Chromium 35.9 dB, Firefox 36.1 dB, the desktop 36.4 dB).
+VIDEO_RGB_MARGIN_DB = 1.0
+VIDEO_AUDIO_SLACK_S = 0.05        # the audio's length and decoded samples against the video's
 VIDEO_MIN_CORRELATION = 0.9       # normalised, against ffmpeg's decode of the music
+# Each channel against the music's same channel: the music's two channels correlate 0.69 with
+# each other, a mix of both 0.92 with each, so swapped or mixed channels fall under it (measured
+# 0.996 on both).
+VIDEO_MIN_CHANNEL_CORRELATION = 0.95
+# The file's colour tags: the frames' BT.709 with limited range, as the module writes them.
+VIDEO_COLOUR_TAGS = {"color_space": "bt709", "color_transfer": "bt709", "color_primaries": "bt709",
+                     "color_range": "tv"}
 VIDEO_MAX_LAG_S = 0.010
 MIX_RATE = 44100
 SHOW_GAIN = 192 / 255             # the desktop's channel volume for the music
@@ -1099,21 +1111,97 @@ def probe(path):
     """ffprobe's view of a file: its format and streams, with the frames counted by decoding."""
     report = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
                              "format=format_name,duration:stream=codec_type,codec_name,nb_read_frames,duration,"
-                             "sample_rate,width,height", "-of", "json", path], capture_output=True, text=True)
+                             "sample_rate,width,height,color_space,color_transfer,color_primaries,color_range",
+                             "-of", "json", path], capture_output=True, text=True)
     assert report.returncode == 0, f"{path}: ffprobe: {report.stderr}"
     return json.loads(report.stdout)
 
 
-def desktop_still(compare_frames, start_s, fps, index, folder, greeting=None):
-    """The desktop's stepped frame INDEX of a capture from START_S seconds, as a PNG in FOLDER."""
+def desktop_capture(compare_frames, out, start_s, fps, frames, options=()):
+    """The desktop's capture of FRAMES stepped frames from START_S seconds into OUT (a folder or a video)."""
     program = os.path.join(os.path.dirname(compare_frames), "pellum")
-    command = [program, "--capture", folder, "--start", str(start_s), "--fps", str(fps), "--frames", str(index + 1),
-               "--stills", str(index), "--stills-only"] + (["--greeting", greeting] if greeting else [])
+    command = [program, "--capture", out, "--start", str(start_s), "--fps", str(fps), "--frames", str(frames),
+               *options]
     # No display needed: without one the desktop draws on SDL's off-screen driver.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     done = subprocess.run(command, capture_output=True, text=True, env=dict(env, LIBGL_ALWAYS_SOFTWARE="1"))
     assert done.returncode == 0, f"{' '.join(command)}: {done.stderr}"
-    return os.path.join(folder, f"frame_{index:06d}.png")
+
+
+def desktop_stills(compare_frames, start_s, fps, indices, folder, greeting=None, size=None):
+    """The desktop's stepped frames INDICES of a capture from START_S seconds, as PNGs in FOLDER."""
+    options = ["--stills", ",".join(map(str, indices)), "--stills-only"] + (["--greeting", greeting] if greeting else []) \
+        + (["--size", size] if size else [])
+    desktop_capture(compare_frames, folder, start_s, fps, max(indices) + 1, options)
+    return [os.path.join(folder, f"frame_{index:06d}.png") for index in indices]
+
+
+def desktop_still(compare_frames, start_s, fps, index, folder, greeting=None):
+    """The desktop's stepped frame INDEX of a capture from START_S seconds, as a PNG in FOLDER."""
+    return desktop_stills(compare_frames, start_s, fps, [index], folder, greeting)[0]
+
+
+def rgb_psnr(video, frame, still):
+    """PSNR (dB) of the video's frame FRAME against a still in RGB, the frame turned into RGB as
+    its tags say (untagged, as players take it: BT.601)."""
+    graph = (f"[0:v]select=eq(n\\,{frame}),scale=in_color_matrix=auto:in_range=auto,format=gbrp[a];"
+             "[1:v]format=gbrp[b];[a][b]psnr")
+    report = subprocess.run(["ffmpeg", "-hide_banner", "-i", video, "-i", still, "-lavfi", graph, "-f", "null", "-"],
+                            capture_output=True, text=True)
+    match = re.search(r"PSNR r:\S+ g:\S+ b:\S+ average:(\S+)", report.stderr)
+    assert match, f"{video}: no RGB PSNR: {report.stderr[-500:]}"
+    return float(match.group(1))
+
+
+def stream_end(path, kind):
+    """Where the file's first stream of KIND ('v' or 'a') ends, in seconds: the latest end of its
+    packets, from their own times, never the container's duration (a stream without a duration of
+    its own would be measured by the file's longest stream)."""
+    report = subprocess.run(["ffprobe", "-v", "error", "-select_streams", f"{kind}:0", "-show_entries",
+                             "packet=pts_time,duration_time", "-of", "csv=p=0", path], capture_output=True, text=True)
+    assert report.returncode == 0, f"{path}: ffprobe: {report.stderr}"
+    ends = [float(pts) + float(duration) for pts, duration in
+            (line.split(",")[:2] for line in report.stdout.split())
+            if re.match(r"^-?[0-9.]+$", pts) and re.match(r"^[0-9.]+$", duration)]
+    assert ends, f"{path}: no timed packets in its stream {kind}"
+    return max(ends)
+
+
+def frame_times(path):
+    """The presentation times (s) of the video's frames, in order."""
+    report = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+                             "-of", "csv=p=0", path], capture_output=True, text=True, check=True)
+    return sorted(float(line.strip(",")) for line in report.stdout.split())
+
+
+def check_video_file(path, figures, frames, fps, size):
+    """What every saved video must be: the kind its name says, in one of the kinds, at SIZE, with
+    the colour tags of its frames, FRAMES frames at FPS, and as much sound, in packets and in
+    decoded samples. Returns the streams and the lengths (video s, audio s, samples)."""
+    info = probe(path)
+    container = "mp4" if "mp4" in info["format"]["format_name"] else "webm"
+    assert figures["name"].endswith("." + container), f"{figures['name']} holds {info['format']['format_name']}"
+    streams = {s["codec_type"]: s for s in info["streams"]}
+    video, audio = streams["video"], streams["audio"]
+    assert video["codec_name"] in VIDEO_KINDS[container][0] and audio["codec_name"] in VIDEO_KINDS[container][1], \
+        f"{container} with {video['codec_name']} and {audio['codec_name']}"
+    assert (video["width"], video["height"]) == size, f"{video['width']}x{video['height']}, not {size[0]}x{size[1]}"
+    tags = {name: video.get(name) for name in VIDEO_COLOUR_TAGS}
+    assert tags == VIDEO_COLOUR_TAGS, f"the video is tagged {tags}"
+    assert int(video["nb_read_frames"]) == frames, f"{video['nb_read_frames']} frames, not {frames}"
+    times = frame_times(path)
+    steps = [b - a for a, b in zip(times, times[1:])]
+    assert all(abs(step - 1 / fps) < 0.002 for step in steps), \
+        f"frames {min(steps):.4f} to {max(steps):.4f} s apart, not 1/{fps} s"
+    seconds = frames / fps
+    video_s, audio_s = stream_end(path, "v"), stream_end(path, "a")
+    assert abs(video_s - seconds) <= 1 / fps, f"the video lasts {video_s} s, not {seconds} s"
+    assert abs(audio_s - video_s) <= VIDEO_AUDIO_SLACK_S, f"the audio lasts {audio_s} s, the video {video_s} s"
+    samples = len(stereo_samples(["-i", path])[0])
+    expected = round(seconds * MIX_RATE)
+    assert abs(samples - expected) <= VIDEO_AUDIO_SLACK_S * MIX_RATE, \
+        f"{samples} samples of sound decoded, {expected} for {seconds} s"
+    return video, audio, video_s, audio_s, samples
 
 
 def video_psnr(video, frame, still):
@@ -1132,6 +1220,14 @@ def video_frame(video, frame, path):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", video, "-vf", f"select=eq(n\\,{frame})", "-frames:v", "1",
                     "-pix_fmt", "rgb24", path], check=True)
     return path
+
+
+def stereo_samples(command):
+    """16-bit samples of the left and of the right channel at the mix's rate from an ffmpeg command's input options."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", *command, "-ac", "2", "-ar", str(MIX_RATE), "-f", "s16le", "-"],
+                         capture_output=True, check=True).stdout
+    both = array.array("h", raw)
+    return both[0::2], both[1::2]
 
 
 def mono_samples(command):
@@ -1168,42 +1264,72 @@ def test_video_span_matches_desktop(page, base, out, compare_frames, music):
     path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={VIDEO_FRAMES}&fps={VIDEO_FPS}")
     kept = os.path.join(out, "video_" + figures["name"])
     shutil.copy(path, kept)
-    info = probe(path)
-    container = "mp4" if "mp4" in info["format"]["format_name"] else "webm"
-    assert figures["name"] == "pellum." + container, f"{figures['name']} holds {info['format']['format_name']}"
-    streams = {s["codec_type"]: s for s in info["streams"]}
-    video, audio = streams["video"], streams["audio"]
-    assert video["codec_name"] in VIDEO_KINDS[container][0] and audio["codec_name"] in VIDEO_KINDS[container][1], \
-        f"{container} with {video['codec_name']} and {audio['codec_name']}"
-    assert (video["width"], video["height"]) == (1024, 768), video
-    assert int(video["nb_read_frames"]) == VIDEO_FRAMES, f"{video['nb_read_frames']} frames"
+    video, audio, video_s, audio_s, samples = check_video_file(path, figures, VIDEO_FRAMES, VIDEO_FPS, (1024, 768))
     seconds = VIDEO_FRAMES / VIDEO_FPS
-    video_s = float(video.get("duration") or info["format"]["duration"])
-    assert abs(video_s - seconds) <= 1 / VIDEO_FPS, f"the video lasts {video_s} s"
-    audio_s = float(audio.get("duration") or info["format"]["duration"])
-    assert abs(audio_s - video_s) <= VIDEO_AUDIO_SLACK_S, f"the audio lasts {audio_s} s, the video {video_s} s"
-    # The picture: the desktop's still of the same time.
+    # The picture: the desktop's still of the same time, and not those of the frames either side,
+    # which must score under the bound (an off-by-one frame fails); in RGB, near the desktop's
+    # own capture of it.
     folder = tempfile.mkdtemp(prefix="pellum-still-")
     try:
-        still = desktop_still(compare_frames, VIDEO_START_S, VIDEO_FPS, VIDEO_STILL, folder)
+        before, still, after = desktop_stills(compare_frames, VIDEO_START_S, VIDEO_FPS,
+                                              [VIDEO_STILL - 1, VIDEO_STILL, VIDEO_STILL + 1], folder)
         psnr = video_psnr(path, VIDEO_STILL, still)
+        neighbours = [video_psnr(path, VIDEO_STILL, before), video_psnr(path, VIDEO_STILL, after)]
+        rgb = rgb_psnr(path, VIDEO_STILL, still)
+        capture = os.path.join(folder, "desktop.mp4")
+        desktop_capture(compare_frames, capture, VIDEO_START_S, VIDEO_FPS, VIDEO_FRAMES)
+        desktop_rgb = rgb_psnr(capture, VIDEO_STILL, still)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     video_frame(path, VIDEO_STILL, os.path.join(out, f"video_frame_{VIDEO_STILL:06d}.png"))
     assert psnr >= VIDEO_MIN_PSNR, f"frame {VIDEO_STILL}: {psnr:.2f} dB against the desktop's still"
-    # The sound: the music from the span's start at the show's volume.
+    assert max(neighbours) < VIDEO_MIN_PSNR, \
+        f"frame {VIDEO_STILL} scores {neighbours[0]:.2f} and {neighbours[1]:.2f} dB against the stills either side"
+    assert rgb >= desktop_rgb - VIDEO_RGB_MARGIN_DB, \
+        f"frame {VIDEO_STILL}: {rgb:.2f} dB in RGB, the desktop's capture {desktop_rgb:.2f} dB"
+    # The sound: the music from the span's start at the show's volume, each channel its own.
     mine = mono_samples(["-i", path])
-    reference = mono_samples(["-i", music, "-af", f"atrim=start={VIDEO_START_S}:duration={seconds},"
-                                                   f"asetpts=N/SR/TB,volume={SHOW_GAIN:.6f}"])
+    span = ["-i", music, "-af", f"atrim=start={VIDEO_START_S}:duration={seconds},asetpts=N/SR/TB,volume={SHOW_GAIN:.6f}"]
+    reference = mono_samples(span)
     correlation, lag = best_correlation(mine, reference, round(VIDEO_MAX_LAG_S * MIX_RATE))
     assert correlation >= VIDEO_MIN_CORRELATION, f"the audio correlates {correlation:.3f} at most with the music"
     level = math.sqrt(sum(map(operator.mul, mine, mine)) / len(mine))
     level_reference = math.sqrt(sum(map(operator.mul, reference, reference)) / len(reference))
     assert abs(level / level_reference - 1) < 0.1, f"the audio's level is {level / level_reference:.3f} of the music's"
+    channels = [correlation_at(m, r, lag) for m, r in zip(stereo_samples(["-i", path]), stereo_samples(span))]
+    assert min(channels) >= VIDEO_MIN_CHANNEL_CORRELATION, \
+        f"left and right correlate {channels[0]:.3f} and {channels[1]:.3f} with the music's left and right"
     return (f"{figures['kind']}: {figures['bytes']} bytes in {figures['ms'] / 1000:.1f} s; {video['nb_read_frames']} "
-            f"frames, video {video_s:.3f} s, audio {audio_s:.4f} s; frame {VIDEO_STILL} {psnr:.2f} dB against the "
-            f"desktop; audio correlation {correlation:.4f} at {lag / MIX_RATE * 1000:+.1f} ms, level "
+            f"frames, video {video_s:.3f} s, audio {audio_s:.4f} s, {samples} samples; frame {VIDEO_STILL} "
+            f"{psnr:.2f} dB against the desktop (its neighbours {neighbours[0]:.2f} and {neighbours[1]:.2f}), "
+            f"{rgb:.2f} dB in RGB (the desktop's capture {desktop_rgb:.2f}); audio correlation {correlation:.4f} at "
+            f"{lag / MIX_RATE * 1000:+.1f} ms (left {channels[0]:.4f}, right {channels[1]:.4f}), level "
             f"{level / level_reference:.3f} of the music's")
+
+
+# The larger sizes at 30 fps: the frame counts keep them short (SwiftShader draws 1920 x 1440
+# slowly); the last frame is compared with the desktop's still at that size.
+VIDEO_SIZES = [((1440, 1080), 31), ((1920, 1440), 16)]
+VIDEO_SIZES_FPS = 30
+
+
+def test_video_sizes_at_30_fps(page, base, out, compare_frames):
+    notes = []
+    for (width, height), frames in VIDEO_SIZES:
+        size = f"{width}x{height}"
+        path, figures = make_video(page, base, f"start={VIDEO_START_S}&frames={frames}&fps={VIDEO_SIZES_FPS}&size={size}")
+        _, _, video_s, audio_s, samples = check_video_file(path, figures, frames, VIDEO_SIZES_FPS, (width, height))
+        folder = tempfile.mkdtemp(prefix="pellum-still-")
+        try:
+            still, = desktop_stills(compare_frames, VIDEO_START_S, VIDEO_SIZES_FPS, [frames - 1], folder, size=size)
+            psnr = video_psnr(path, frames - 1, still)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        assert psnr >= VIDEO_MIN_PSNR, f"{size}: frame {frames - 1}: {psnr:.2f} dB against the desktop's still"
+        notes.append(f"{size}: {figures['kind']}, {figures['bytes']} bytes in {figures['ms'] / 1000:.1f} s, {frames} "
+                     f"frames 1/30 s apart, video {video_s:.3f} s, audio {audio_s:.4f} s, {samples} samples, frame "
+                     f"{frames - 1} {psnr:.2f} dB")
+    return "; ".join(notes)
 
 
 # The greeting's video: frame 60 (41 s) shows its fourth paragraph where the show has its own.
@@ -1247,6 +1373,39 @@ def wait_video_state(page, states, timeout, what):
     return page.evaluate("window.pellumPage.video.state")
 
 
+# Counts the frames the video maker has the module draw, and those drawn once Cancel is clicked
+# (the count at the click is taken before the page's own handler runs). The module's export may
+# replace itself at its first call (emscripten binds it late): a replacement is counted too.
+WATCH_VIDEO_DRAWS = """(function() {
+    var draw = Module._pellumVideoDraw;
+    function counted(index) { window.videoDraws++; return draw(index); }
+    window.videoDraws = 0;
+    window.videoDrawsAtCancel = null;
+    Object.defineProperty(Module, '_pellumVideoDraw', {configurable: true, get: function() { return counted; },
+                                                       set: function(replacement) { draw = replacement; }});
+    document.addEventListener('click', function(event) {
+        if (event.target.id === 'video-cancel' && window.videoDrawsAtCancel === null)
+            window.videoDrawsAtCancel = window.videoDraws;
+    }, true);
+})()"""
+# "Cancel stops within a frame": the frame being drawn when Cancel is clicked may finish.
+MAX_DRAWS_AFTER_CANCEL = 1
+
+
+def cancel_video(page, what):
+    """Clicks Cancel once frames of the video are made; waits for the end; returns the frames
+    made when it was clicked and those drawn after it."""
+    page.wait_for("window.pellumPage.video.done >= 12", 60, f"frames of {what}")
+    click(page, "video-cancel")
+    state = wait_video_state(page, ("cancelled", "saved", "failed"), 30, f"the end of {what}")
+    assert state == "cancelled", f"{what} ended {state}"
+    at_cancel = page.evaluate("window.videoDrawsAtCancel")
+    assert at_cancel is not None, f"{what}: the click on Cancel was not seen"
+    after = page.evaluate("window.videoDraws") - at_cancel
+    assert after <= MAX_DRAWS_AFTER_CANCEL, f"{what}: {after} frames drawn after Cancel"
+    return at_cancel, after
+
+
 def test_video_cancel_leaves_nothing(page, base, out, example):
     with open(example, encoding="utf-8") as f:
         greeting = f.read()
@@ -1261,17 +1420,13 @@ def test_video_cancel_leaves_nothing(page, base, out, example):
     page.wait_for("!document.getElementById('make-video').disabled", 10, "Save as video offered")
     click_in_view(page, "make-video")
     page.wait_for(panel_shown("video"), 5, "the video panel")
+    page.evaluate(WATCH_VIDEO_DRAWS)
     click(page, "video-save")
     # The page answers while it works: the frames are counted as they come.
     page.wait_for("window.pellumPage.video.done >= 12", 60, "frames of the video")
     status = page.evaluate("document.getElementById('video-status').textContent")
     assert re.match(r"^\d+ %, \d+:\d\d left$", status), f"the progress says '{status}'"
-    click(page, "video-cancel")
-    cancelled_at = time.monotonic()
-    state = wait_video_state(page, ("cancelled", "saved", "failed"), 5, "the end of the cancelled video")
-    stopped_s = time.monotonic() - cancelled_at
-    assert state == "cancelled", f"the video ended {state}"
-    assert stopped_s <= 1.0, f"stopped {stopped_s:.2f} s after Cancel"
+    _, after = cancel_video(page, "the cancelled video")
     done = page.evaluate("window.pellumPage.video.done")
     line = page.evaluate("document.getElementById('video-line').textContent")
     time.sleep(1.5)
@@ -1284,8 +1439,46 @@ def test_video_cancel_leaves_nothing(page, base, out, example):
     page.wait_for("Module.pellumAudio.lastMs >= 500", 20, "the show's clock after the cancelled video")
     errors = console_errors(page)
     assert not errors, f"console errors {errors}"
-    return (f"cancelled after {done} frames ('{status}'): stopped in {stopped_s:.2f} s, said '{line}', "
+    return (f"cancelled after {done} frames ('{status}'): {after} frames drawn after Cancel, said '{line}', "
             "nothing downloaded; the show then started")
+
+
+# The whole show at the panel's default 30 fps, from 0 to 96.1 s.
+SHOW_FRAMES_AT_30 = 2883
+
+
+def test_video_from_end_and_link_cancelled(page, base, out):
+    # The end panel's Save as video makes the show just seen, the whole of it: started, counted,
+    # cancelled. A link started near the end reaches the end in about a second.
+    clear_downloads(page)
+    open_page(page, base + "index.html?start=95")
+    start_show(page, "window")
+    page.wait_for(panel_shown("end"), 20, "the end of the show")
+    page.evaluate(WATCH_VIDEO_DRAWS)
+    click(page, "end-video")
+    page.wait_for(panel_shown("video"), 5, "the video panel from the end")
+    click(page, "video-save")
+    page.wait_for("window.pellumPage.video.frames > 0", 30, "the end's video begun")
+    frames = page.evaluate("window.pellumPage.video.frames")
+    assert frames == SHOW_FRAMES_AT_30, f"the end's video has {frames} frames, not the whole show's {SHOW_FRAMES_AT_30}"
+    at_cancel, after = cancel_video(page, "the end's video")
+    line = page.evaluate("document.getElementById('video-line').textContent")
+    assert line == "Cancelled: nothing was saved.", f"the panel says '{line}'"
+    click(page, "video-back")
+    page.wait_for(panel_shown("end"), 5, "the end panel after Back")
+    # A video link, cancelled: its title says so.
+    open_page(page, base + "index.html?video&start=0&frames=600")
+    page.wait_for("window.pellumPage.video.done >= 1", 60, "the link's video begun")
+    page.evaluate(WATCH_VIDEO_DRAWS)
+    _, link_after = cancel_video(page, "the link's video")
+    title = page.wait_for(VIDEO_DONE, 10, "the link's title")
+    assert title == "cancelled", f"the link's title is '{title}'"
+    time.sleep(1.5)
+    assert not os.listdir(page.downloads), f"a cancelled video left {os.listdir(page.downloads)}"
+    errors = console_errors(page)
+    assert not errors, f"console errors {errors}"
+    return (f"the end's video: {frames} frames, cancelled after {at_cancel} with {after} drawn after it, "
+            f"'{line}'; the link's: title '{title}', {link_after} drawn after Cancel; nothing downloaded")
 
 
 # Where the browser has no VideoEncoder: the same one line in the link's title and beside the
@@ -1395,6 +1588,88 @@ def test_video_link_refusals(page, base, out):
     return f"{len(refusals)} of {len(VIDEO_REFUSALS)} links refused on the page and in the title"
 
 
+# A browser that cannot decode Ogg Vorbis (older Safari): every decodeAudioData refuses, as such
+# a browser refuses the music.
+NO_VORBIS = """(function() {
+    var Offline = window.OfflineAudioContext;
+    if (!Offline) return;
+    Offline.prototype.decodeAudioData = function(bytes, resolve, reject) {
+        var error = new DOMException('Unable to decode audio data', 'EncodingError');
+        if (reject) reject(error);
+        var refused = Promise.reject(error);
+        refused.catch(function() {});
+        return refused;
+    };
+})();"""
+
+
+def test_browser_without_vorbis_uses_wasm_decoder(page, base, out):
+    script = page.command("Page.addScriptToEvaluateOnNewDocument", source=NO_VORBIS)["identifier"]
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 60, "the start question without the browser's decoder")
+        start_show(page, "window")
+        # The question comes before the module runs, so the music's state is read once it plays.
+        page.wait_for("Module.pellumAudio && Module.pellumAudio.lastMs >= 1000", 20, "a second of the show")
+        decoder = page.evaluate("Module.pellumAudio.decoder")
+        silent = page.evaluate("Module.pellumAudio.silent")
+        errors = console_errors(page)
+    finally:
+        page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    assert decoder == "wasm", f"the music was decoded by '{decoder}'"
+    assert not silent, "the show runs without music"
+    assert not errors, f"console errors: {errors}"
+    return "the browser refused the music; the module decoded it and the show played with it"
+
+
+# A screen of 1024 x 768 CSS pixels at 10 device pixels each: the drawing buffer stops at
+# 7680 x 4320, in the canvas's own 4:3 shape.
+MAX_CANVAS = (7680, 4320)
+DENSE_RATIO = 10
+
+
+def test_canvas_capped_at_8k(page, base, out):
+    page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=DENSE_RATIO,
+                 mobile=False)
+    try:
+        open_page(page, base + "index.html")
+        page.wait_for(panel_shown("question"), 30, "the start question")
+        click(page, "window")
+        page.wait_for("window.pellumPage.frameMs.length >= 2", 60, "frames on the dense screen")
+        left, top, css_width, css_height, buffer_width, buffer_height, _, _ = page.evaluate(CANVAS_BOX)
+        errors = console_errors(page)
+    finally:
+        page.command("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
+    assert buffer_width <= MAX_CANVAS[0] and buffer_height <= MAX_CANVAS[1], \
+        f"a drawing buffer of {buffer_width} x {buffer_height}"
+    assert buffer_width == MAX_CANVAS[0] or buffer_height == MAX_CANVAS[1], \
+        f"a drawing buffer of {buffer_width} x {buffer_height}, under the cap on both sides"
+    assert abs(buffer_width * css_height - buffer_height * css_width) <= max(css_width, css_height), \
+        f"a drawing buffer of {buffer_width} x {buffer_height} for a canvas of {css_width:g} x {css_height:g} CSS px"
+    assert not errors, f"console errors: {errors}"
+    return f"canvas {css_width:g} x {css_height:g} CSS px at {DENSE_RATIO} device px each: buffer {buffer_width} x {buffer_height}"
+
+
+# scripts/web-benchmark.sh, as the README offers it: its JSON line for a short run, and its
+# refusal of a frame count that is none.
+SCRIPT_BENCHMARK_FRAMES = 30
+
+
+def test_web_benchmark_script(page, base, out):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    script = os.path.join(source, "scripts", "web-benchmark.sh")
+    run = subprocess.run([script, str(SCRIPT_BENCHMARK_FRAMES)], capture_output=True, text=True, timeout=300)
+    assert run.returncode == 0, f"web-benchmark.sh: exit code {run.returncode}: {run.stderr[-300:]}"
+    lines = run.stdout.splitlines()
+    assert len(lines) == 1, f"web-benchmark.sh printed {lines}"
+    figures = json.loads(lines[0])
+    assert figures["frames"] == SCRIPT_BENCHMARK_FRAMES and (figures["width"], figures["height"]) == (1024, 768), figures
+    assert 0 < figures["frame_ms_median"] <= figures["frame_ms_p95"] <= figures["frame_ms_worst"], figures
+    refused = subprocess.run([script, "0"], capture_output=True, text=True, timeout=60)
+    assert refused.returncode == 2 and "usage" in refused.stderr, f"frames 0: exit code {refused.returncode}, {refused.stderr}"
+    return f"{lines[0]}; frames 0 refused with its usage"
+
+
 # Tests whose console must stay free of errors from their first navigation to their end.
 QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show_and_clock_advances",
                "test_escape_ends_show", "test_leaving_full_screen_ends_show", "test_natural_end_then_play_again",
@@ -1405,6 +1680,7 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
 # headless Firefox has no full screen to leave.
 CHROMIUM_ONLY = {"test_load_on_slow_network", "test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+                 "test_canvas_capped_at_8k", "test_web_benchmark_script",
                  "test_leaving_full_screen_ends_show"}
 FIREFOX_ONLY = {"test_firefox_real_audio_output", "test_load_from_slow_server"}
 
@@ -1489,11 +1765,16 @@ def main():
         (test_browser_without_webgl_is_told, ()),
         (test_firefox_real_audio_output, ()),
         (test_video_span_matches_desktop, (os.path.abspath(compare_frames), music)),
+        (test_video_sizes_at_30_fps, (os.path.abspath(compare_frames),)),
         (test_video_with_greeting, (os.path.abspath(compare_frames), example)),
         (test_video_cancel_leaves_nothing, (example,)),
+        (test_video_from_end_and_link_cancelled, ()),
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
+        (test_browser_without_vorbis_uses_wasm_decoder, ()),
+        (test_canvas_capped_at_8k, ()),
+        (test_web_benchmark_script, ()),
         (load_test.test_load_on_slow_network, ()),
         (load_test.test_music_streams_on_slow_network, (build,)),
         (load_test.test_loading_words_fit_and_read, (build,)),

@@ -6,21 +6,32 @@
 // asked for; it defines window.pellumVideo (chooseKind, make).
 import {
   AudioSample, AudioSampleSource, Mp4OutputFormat, Output, StreamTarget, VideoSample, VideoSampleSource,
-  WebMOutputFormat, canEncodeAudio, canEncodeVideo,
+  Quality, WebMOutputFormat, canEncodeAudio, canEncodeVideo,
 } from 'mediabunny';
 
 // The kinds of file in the order they are tried: MP4 with H.264 plays nearly everywhere, with AAC
-// more widely than with Opus; WebM where the browser has no H.264 encoder.
+// more widely than with Opus; WebM where the browser has no H.264 encoder, or only a weak one.
+// An H.264 encoder that also offers a constant quality (a quantizer per frame) is a full one
+// (Firefox's); one without (OpenH264, Chromium's) needs three times the desktop's bits for its
+// picture, where VP9 needs no more than the desktop's x264. So H.264 comes first only where its
+// encoder has that mode (`fullAvc`), VP9 next, then H.264 anyway. All are encoded at a bitrate:
+// both browsers' quantizer modes gave a worse picture for their bits.
 const KINDS = [
+  {container: 'mp4', video: 'avc', audio: 'aac', fullAvc: true},
+  {container: 'mp4', video: 'avc', audio: 'opus', fullAvc: true},
+  {container: 'webm', video: 'vp9', audio: 'opus'},
   {container: 'mp4', video: 'avc', audio: 'aac'},
   {container: 'mp4', video: 'avc', audio: 'opus'},
-  {container: 'webm', video: 'vp9', audio: 'opus'},
   {container: 'webm', video: 'vp8', audio: 'opus'},
 ];
-// Bits per pixel of each frame at 30 fps. Measured on the sheet at 1024 x 768 and 60 fps in
-// Chromium against the desktop's still: H.264 at 0.12 gives 36.5 dB, 0.2 gives 37.9 dB; VP9 at
-// 0.08 gives 38.6 dB. The whole show at 30 fps in H.264 is then about 40 MB.
-const BITS_PER_PIXEL = {avc: 0.14, vp9: 0.08, vp8: 0.16};
+// Bits per pixel of each frame at 30 fps. Measured at 60 fps on frame 60 of the sheet from 40 s
+// at 1024 x 768, in RGB against the desktop's still (its own x264 capture: 36.4 dB, 1.28 MB for
+// the 2 s): Chromium's VP9 at 0.08 gives 33.9 dB (0.59 MB), at 0.16 35.5 dB (1.08 MB), at 0.3
+// 36.4 dB (1.81 MB); its H.264 at 0.14 gives 31.9 dB (1.05 MB), at 0.5 35.4 dB (3.59 MB).
+// Firefox's H.264 at 0.14 gives 36.1 dB (0.92 MB).
+const BITS_PER_PIXEL = {avc: 0.14, vp9: 0.2, vp8: 0.16};
+// Any quantizer will do for asking whether the mode exists.
+const PROBE_QUANTIZER = 20;
 const AUDIO_BITRATE = {aac: 192000, opus: 160000};
 const CHANNELS = 2;
 // The frames' pixels as the module writes them (VideoPixels): BT.709, limited range.
@@ -39,8 +50,10 @@ function videoBitrate(codec, width, height, fps) {
 // The first kind this browser can encode at this size and rate, or null when none.
 export async function chooseKind(width, height, fps, sampleRate) {
   for (const kind of KINDS) {
-    const video = await canEncodeVideo(kind.video, {width, height, frameRate: fps,
-                                                    bitrate: videoBitrate(kind.video, width, height, fps)});
+    const quality = kind.fullAvc
+      ? new Quality({quantizer: PROBE_QUANTIZER})
+      : new Quality({bitrate: videoBitrate(kind.video, width, height, fps)});
+    const video = await canEncodeVideo(kind.video, {width, height, frameRate: fps, quality});
     if (!video) continue;
     const audio = await canEncodeAudio(kind.audio, {numberOfChannels: CHANNELS, sampleRate,
                                                     bitrate: AUDIO_BITRATE[kind.audio]});
