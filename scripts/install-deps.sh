@@ -25,7 +25,8 @@ for option in "$@"; do
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
       # decoder compiled into the page for browsers that cannot decode Ogg Vorbis; npm: installs
       # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one.
-      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs)
+      # python3-fonttools and python3-brotli: the webfont subsets the page serves (web/Makefile).
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs python3-fonttools python3-brotli)
       command -v npm >/dev/null || packages+=(npm) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2
