@@ -16,7 +16,9 @@ namespace {
 // fontconfig adds its defaults behind these for every other script and Noto Color Emoji for
 // emoji. Naming the emoji face here would make it the face of the spaces between emoji too,
 // a whole emoji wide.
-constexpr const char* faceFamilies = "Kaushan Script,Yanone Kaffeesatz,GFS Neohellenic,Noto Sans";
+// Arabic and Hebrew are named too: fontconfig would otherwise take DejaVu Sans before Noto.
+constexpr const char* faceFamilies =
+    "Kaushan Script,Yanone Kaffeesatz,GFS Neohellenic,Noto Sans,Noto Sans Arabic,Noto Sans Hebrew";
 constexpr double emUnits = 22.5;   // the handwriting face's em in text units, as its atlas has it
 constexpr double measurePixelsPerUnit = 8.0;   // any size measures alike; this one keeps Pango's units fine
 

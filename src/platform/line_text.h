@@ -1,8 +1,8 @@
 // Line text: one line of any script laid out and drawn by the system's text stack (Pango with
 // HarfBuzz, FriBidi and fontconfig, drawn by Cairo). The faces asked for, in order: the show's
 // handwriting face (Kaushan Script, the file its atlas is made from), Yanone Kaffeesatz for
-// Cyrillic, GFS Neohellenic for Greek, then Noto Sans and fontconfig's defaults (Noto for
-// every other script, Noto Color Emoji for emoji).
+// Cyrillic, GFS Neohellenic for Greek, then Noto Sans, Noto Sans Arabic and Noto Sans Hebrew,
+// and fontconfig's defaults (Noto for every other script, Noto Color Emoji for emoji).
 // Sizes are in text units: one unit is `pixelsPerUnit` pixels, and the handwriting face is
 // 22.5 units to the em, as in its atlas. Made at first use; release() frees it.
 #pragma once
