@@ -141,3 +141,36 @@ def test_webfonts_only_when_needed(page, base, out, open_page, stepped_still):
     assert own == 0, f"the show's own texts fetched {own} webfonts"
     assert cyrillic >= 1, "a Cyrillic greeting fetched no webfont"
     return f"webfonts fetched: {own} for the show's own texts, {cyrillic} for a Cyrillic greeting"
+
+
+# The page's words: three languages, one right to left, each chosen by the link; a refusal is
+# said in the language while the tab's title keeps the module's English line.
+LANGUAGES = [
+    # lang, direction, the start question, the full-screen button, the refusal of a control character
+    ("de", "ltr", "Vollbild?", "Vollbild", "Zeile 3: Die Schrift hat kein Zeichen U+0007"),
+    ("ja", "ltr", "全画面にしますか？", "全画面", "3 行目: フォントに文字 U+0007 がありません"),
+    ("ar", "rtl", "ملء الشاشة؟", "ملء الشاشة", "السطر 3: الخط لا يحوي الحرف U+0007"),
+]
+
+
+def test_page_words_in_three_languages(page, base, out, open_page, panel_shown, link_greeting):
+    notes = []
+    control = link_greeting("Merry Christmas\n\nΚαλά\u0007 Χριστούγεννα")
+    for lang, direction, question, button, refusal in LANGUAGES:
+        open_page(page, base + f"index.html?lang={lang}")
+        page.wait_for(panel_shown("question"), 30, f"the start question in {lang}")
+        shown = page.evaluate("[document.documentElement.lang, document.documentElement.dir,"
+                              " document.querySelector('#question p').textContent,"
+                              " document.getElementById('fullscreen').textContent,"
+                              " getComputedStyle(document.getElementById('question')).direction]")
+        assert shown == [lang, direction, question, button, direction], f"{lang}: {shown}"
+        # Right to left, the buttons stand mirrored: the first one is on the right.
+        order = page.evaluate("document.getElementById('fullscreen').getBoundingClientRect().left >"
+                              " document.getElementById('window').getBoundingClientRect().left")
+        assert order == (direction == "rtl"), f"{lang}: the buttons are not laid out {direction}"
+        open_page(page, base + f"index.html?lang={lang}&greeting={control}")
+        page.wait_for(panel_shown("refused"), 30, f"a refusal in {lang}")
+        said = page.evaluate("[document.getElementById('refusal').textContent, document.title]")
+        assert said == [refusal, "failed: line 3: the font has no character U+0007"], f"{lang}: {said}"
+        notes.append(f"{lang} ({direction}): {question} / {refusal}")
+    return "; ".join(notes)

@@ -1464,6 +1464,7 @@ def main():
         (text_test.test_scripts_match_desktop, (stepped_still, os.path.abspath(compare_frames))),
         (text_test.test_long_japanese_line_refused, (open_page, panel_shown, link_greeting)),
         (text_test.test_webfonts_only_when_needed, (open_page, stepped_still)),
+        (text_test.test_page_words_in_three_languages, (open_page, panel_shown, link_greeting)),
         (test_greeting_refused_on_page, ()),
         (test_greeting_markup_stays_text, ()),
         (test_copy_link_hands_over_greeting, (example,)),
