@@ -197,3 +197,33 @@ TEST_F(GreetingScriptsGl, LatinLinesStayWithTheFace)
     EXPECT_EQ(ink.outside, 0);
     EXPECT_EQ(ink.coloured, 0);
 }
+
+// A new picture size makes every stack line again at that size, before the frame: a picture
+// twice as high gives each line a texture about twice as large, over the same show units.
+TEST_F(GreetingScriptsGl, LinesAreMadeAgainForANewSize)
+{
+    Greeting greeting;
+    std::string error;
+    const std::string file = "Title\n\n" + scriptGreetings[0].line + "\n";
+    ASSERT_TRUE(parseGreeting(reinterpret_cast<const unsigned char*>(file.data()), file.size(), &greeting, &error));
+    setShowGreeting(greeting);
+    const int madeLate = stackLinesMadeLate();
+    const FrameLayout small;
+    const FrameLayout large = fitFrameLayout(2048, 1536);
+    prepareTextSequence(small);
+    const StackLineTexture* atSmall = stackLineTexture(1, 0, small);
+    ASSERT_NE(atSmall, nullptr);
+    const int smallWidth = atSmall->texture.width, smallHeight = atSmall->texture.height;
+    const float smallLeft = atSmall->left, smallRight = atSmall->right;
+    prepareTextSequence(large);
+    const StackLineTexture* atLarge = stackLineTexture(1, 0, large);
+    ASSERT_NE(atLarge, nullptr);
+    EXPECT_NEAR(atLarge->texture.width, 2 * smallWidth, 4);
+    EXPECT_NEAR(atLarge->texture.height, 2 * smallHeight, 4);
+    EXPECT_NEAR(atLarge->left, smallLeft, 1.0f);
+    EXPECT_NEAR(atLarge->right, smallRight, 1.0f);
+    EXPECT_EQ(stackLinesMadeLate(), madeLate) << "a line was made inside a frame";
+    // Drawing at a size that was not prepared still draws, and is counted.
+    EXPECT_NE(stackLineTexture(1, 0, fitFrameLayout(1600, 1200)), nullptr);
+    EXPECT_EQ(stackLinesMadeLate(), madeLate + 1);
+}

@@ -3,7 +3,7 @@
 // the table has, or ?lang=xx. Right-to-left languages lay the panels out right to left. The
 // tab's title and the console stay in English. The module's refusal lines are English: they
 // are matched against the table's English patterns and said again in the language.
-// web/Makefile puts this script into index.html.
+// web/Makefile puts this script into the page's own script, in index.html.
 var pellumWords = (function() {
   'use strict';
   var english = [
