@@ -93,7 +93,7 @@ bool readLine(const unsigned char* bytes, size_t size, size_t* pos, int lineNumb
 
 // The line's width in text units: the face's advances, or the text stack's measure of a line
 // the face lacks a character of. False with the reason when it cannot be drawn: with no stack,
-// or where no installed face has a character, that character.
+// or where no installed face has a character, that character; a stack that fails, its reason.
 bool measureLine(const FileLine& line, int lineNumber, int* width, std::string* error)
 {
     if (line.firstLacking == 0) {
@@ -103,7 +103,9 @@ bool measureLine(const FileLine& line, int lineNumber, int* width, std::string* 
     StackLineMeasure measure;
     std::string why;
     if (!measureStackLine(line.text, &measure, &why)) {
-        *error = lineLabel(lineNumber) + "the font has no character " + codePointName(line.firstLacking);
+        // With no stack at all, the face's own refusal; a stack that fails says why.
+        *error = lineLabel(lineNumber) +
+                 (textStack() ? why : "the font has no character " + codePointName(line.firstLacking));
         return false;
     }
     if (measure.unknownGlyphs > 0) {
