@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` builds and runs the show, `make test` builds and runs
 # every test (the normal build, then the AddressSanitizer + UBSan build, then the web build in
 # headless Chromium and Firefox ESR, then a short run of each fuzz harness). `make web` builds the
-# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/.
+# browser version into build-web/, `make web-serve` serves it at http://127.0.0.1:8000/ (PORT=N
+# for another).
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 WEB_BUILD  ?= build-web
@@ -65,8 +66,10 @@ web-single: web
 web-deps:
 	@scripts/install-deps.sh --web
 
+# Compressed where the browser accepts it, as the tests serve it; PORT=N for another port.
+PORT ?= 8000
 web-serve: web
-	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+	python3 scripts/web-serve.py --port $(PORT) $(WEB_BUILD)
 
 # Headless Chromium on SwiftShader and Firefox ESR on llvmpipe against a server on 127.0.0.1
 # (and the single file from file://); stills go to out/web/ and are compared with the golden

@@ -24,9 +24,11 @@ for option in "$@"; do
     --web)
       # node-acorn: the JavaScript parser emscripten's optimiser loads; libstb-dev: the Vorbis
       # decoder compiled into the page for browsers that cannot decode Ogg Vorbis; npm: installs
-      # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one.
+      # the video maker's muxer and its bundler (web/package.json), unless Node.js came with one;
+      # brotli, gzip and webp: the served files' compressed copies and the images' lossless WebP;
       # python3-fonttools and python3-brotli: the webfont subsets the page serves (web/Makefile).
-      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs python3-fonttools python3-brotli)
+      packages+=(emscripten node-acorn chromium firefox-esr libstb-dev nodejs brotli gzip webp
+                 python3-fonttools python3-brotli)
       command -v npm >/dev/null || packages+=(npm) ;;
     *)
       echo "install-deps.sh: unknown option $option" >&2

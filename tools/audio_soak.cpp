@@ -3,6 +3,7 @@
 // underruns and the lowest ring fill seen. Run it beside a CPU hog to see the decoder keep up.
 // Usage: SDL_AUDIODRIVER=dummy audio_soak <file.ogg> [seconds]
 #include "audio/level_meter.h"
+#include "audio/music_clocks.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return 1;
     }
     LevelMeter::init();
+    DeviceClock clock;
     const auto start = std::chrono::steady_clock::now();
     MusicStream::play(false);
     MusicStream::setVolumePercent(75);
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
     float previous = 0.0f, largestStep = 0.0f;
     while (previous < seconds * 1000.0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        LevelMeter::update();
+        LevelMeter::update(clock);
         const float position = LevelMeter::query(PositionMs);
         if (position < previous)
             ++backwards;

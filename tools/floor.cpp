@@ -12,6 +12,7 @@
 // Usage: floor [--frames N] [--json] [--data DIR]   (default 600 frames)
 // Exits 1 when the window or data fail, or when the last frame's scene stage drew nothing.
 #include "app/data_folder.h"
+#include "app/show_session.h"
 #include "effects/show_resources.h"
 #include "gpu/draw_stream.h"
 #include "gpu/gl_api.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
     std::string folder, error;
     GLWindow::chooseOffscreenWithoutDisplay();
     GLWindow::registerClass();
-    if (!findDataFolder(search, &folder, &error) || !GLWindow::create(1024, 768, false, &error) ||
+    if (!findDataFolder(search, &folder, &error) || !GLWindow::create(1024, 768, false, ShowSession::showTitle, &error) ||
         !createShowResources(folder, &error)) {
         std::fprintf(stderr, "floor: %s\n", error.c_str());
         return 1;

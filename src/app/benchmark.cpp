@@ -22,10 +22,10 @@ void printPassTable(size_t frames)
     for (const double seconds : totals.seconds)
         all += seconds;
     std::printf("%-12s %12s %14s %7s\n", "pass", "ms per frame", "ms when drawn", "share");
-    for (int i = 0; i < PassClock::passCount; ++i) {
+    for (int i = 0; i < PassClock::passCount(); ++i) {
         const double perFrame = totals.seconds[i] * 1000.0 / static_cast<double>(frames);
         const double whenRun = totals.frames[i] > 0 ? totals.seconds[i] * 1000.0 / static_cast<double>(totals.frames[i]) : 0.0;
-        std::printf("%-12s %12.2f %14.2f %6.1f%%\n", PassClock::passName(static_cast<PassClock::Pass>(i)), perFrame,
+        std::printf("%-12s %12.2f %14.2f %6.1f%%\n", PassClock::passName(i), perFrame,
                     whenRun, all > 0.0 ? totals.seconds[i] * 100.0 / all : 0.0);
     }
     std::printf("%-12s %12.2f\n", "all", all * 1000.0 / static_cast<double>(frames));
@@ -35,9 +35,9 @@ std::string passesJson(size_t frames)
 {
     const PassClock::Totals& totals = PassClock::totals();
     std::string text = ",\"passes_ms_per_frame\":{";
-    for (int i = 0; i < PassClock::passCount; ++i) {
+    for (int i = 0; i < PassClock::passCount(); ++i) {
         char item[64];
-        std::snprintf(item, sizeof item, "%s\"%s\":%.3f", i > 0 ? "," : "", PassClock::passName(static_cast<PassClock::Pass>(i)),
+        std::snprintf(item, sizeof item, "%s\"%s\":%.3f", i > 0 ? "," : "", PassClock::passName(i),
                       totals.seconds[i] * 1000.0 / static_cast<double>(frames));
         text += item;
     }
@@ -49,7 +49,7 @@ std::string passesJson(size_t frames)
 int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, SteppedSpan span)
 {
     PassClock::enable(passes);
-    const SteppedRun run = runSteppedShow(FrameRate{60, 1}, maxFrames, nullptr, [](const SteppedFrame&) {
+    const SteppedRun run = runSteppedShow(benchmarkRate, maxFrames, nullptr, [](const SteppedFrame&) {
         return true;
     }, FrameFilter(), size, span);
     if (!run.error.empty()) {
@@ -91,9 +91,9 @@ int runBenchmark(int64_t maxFrames, bool json, bool passes, FrameSize size, Step
     if (passes)
         printPassTable(sorted.size());
     if (json)
-        std::printf("{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                    "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,%s,\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
-                    sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95, worst, fps,
+        std::printf("{%s,%s,\"last_position_ms\":%lld,\"wraps\":%lld%s}\n",
+                    frameTimeJsonMembers({sorted.size(), size.width, size.height, run.firstFrameAfterStart, median, p95,
+                                          worst, fps}).c_str(),
                     memoryJsonMembers(memory, peakKiB).c_str(), static_cast<long long>(run.lastPositionMs),
                     static_cast<long long>(run.wraps), passes ? passesJson(sorted.size()).c_str() : "");
     return 0;

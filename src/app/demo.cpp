@@ -2,9 +2,9 @@
 // shutdown releases it in one fixed order and tolerates every partial state.
 #include "app/demo.h"
 
-#include "app/frame_step.h"
-#include "app/player.h"
+#include "app/show_session.h"
 #include "audio/level_meter.h"
+#include "audio/music_clocks.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "effects/sheet_composite.h"
@@ -20,6 +20,23 @@ namespace {
 
 // A paused show waits this long at most for an event before it draws the held frame again.
 constexpr int pausedRedrawMs = 100;
+
+// One clock for each music output; the session runs on the one init chose.
+struct {
+    DeviceClock device;
+    SilentClock silent;
+    OfflineClock offline;
+} clocks;
+
+ShowClock& clockFor(MusicOutput music)
+{
+    switch (music) {
+    case MusicOutput::Offline: return clocks.offline;
+    case MusicOutput::Silent: return clocks.silent;
+    case MusicOutput::Device: break;
+    }
+    return clocks.device;
+}
 
 bool startSound(MusicOutput music, std::string* error)
 {
@@ -46,7 +63,7 @@ bool startSound(MusicOutput music, std::string* error)
 // Once, when the sound device goes away mid-show and the clock carries on by itself.
 void reportLostDevice(bool* reported)
 {
-    const int lostAtMs = MusicStream::deviceLostAtMs();
+    const int lostAtMs = ShowSession::clock().deviceLostAtMs();
     if (*reported || lostAtMs < 0)
         return;
     Log::info("Sound device lost at %d.%03d s; the show goes on in real time without music",
@@ -69,21 +86,11 @@ void followPlayerKey()
 {
     switch (GLWindow::takePlayerKey()) {
     case GLWindow::PlayerKey::None: return;
-    case GLWindow::PlayerKey::Pause: Player::apply(Player::Command::Pause); return;
-    case GLWindow::PlayerKey::Back: Player::apply(Player::Command::Back); return;
-    case GLWindow::PlayerKey::Forward: Player::apply(Player::Command::Forward); return;
-    case GLWindow::PlayerKey::Home: Player::apply(Player::Command::Home); return;
+    case GLWindow::PlayerKey::Pause: ShowSession::command(Player::Command::Pause); return;
+    case GLWindow::PlayerKey::Back: ShowSession::command(Player::Command::Back); return;
+    case GLWindow::PlayerKey::Forward: ShowSession::command(Player::Command::Forward); return;
+    case GLWindow::PlayerKey::Home: ShowSession::command(Player::Command::Home); return;
     }
-}
-
-// The window's title follows the player: the paused position, or the show's own name.
-void showTitle(std::string* shown)
-{
-    const std::string title = Player::title();
-    if (title == *shown)
-        return;
-    GLWindow::setTitle(title);
-    *shown = title;
 }
 
 }
@@ -93,7 +100,7 @@ namespace Demo {
 bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error)
 {
     std::string why;
-    if (!GLWindow::create(showWidth, showHeight, wantsFullScreen(screen), &why)) {
+    if (!GLWindow::create(showWidth, showHeight, wantsFullScreen(screen), ShowSession::showTitle, &why)) {
         *error = "no OpenGL window could be opened: " + why;
         return false;
     }
@@ -105,23 +112,19 @@ bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder,
         return false;
     }
     LevelMeter::init();
+    ShowSession::attach(clockFor(music));
     return createShowResources(dataFolder, error);
 }
 
-void startMusic(int startMs)
-{
-    MusicStream::playFrom(startMs);
-    MusicStream::setVolumePercent(MusicStream::showVolumePercent);
-}
+OfflineClock& offlineClock() { return clocks.offline; }
 
 void run(int startMs, bool loop)
 {
-    startMusic(startMs);
+    ShowSession::play(startMs, loop);
     bool lostDeviceReported = false;
-    std::string title;
     while (GLWindow::isRunning()) {
         // Paused, the held frame is drawn again after each event (an expose among them).
-        if (Player::isPaused())
+        if (ShowSession::isPaused())
             GLWindow::waitMessage(pausedRedrawMs);
         else
             GLWindow::pumpMessage();
@@ -129,18 +132,18 @@ void run(int startMs, bool loop)
         reportLostDevice(&lostDeviceReported);
         int width = 0, height = 0;
         GLWindow::drawableSize(&width, &height);
-        if (!FrameStep::draw(fitFrameLayout(width, height))) {
-            // The show is over: this frame is not presented.
-            if (!loop)
-                break;
-            Player::seekTo(0);
+        const ShowSession::Tick tick = ShowSession::tick(width, height);
+        if (tick == ShowSession::Tick::Over)
+            break;
+        if (tick == ShowSession::Tick::Looped)
             continue;
-        }
         GLWindow::swapBuffers();
         // Once the frame the title speaks of is on screen.
-        showTitle(&title);
+        std::string title;
+        if (ShowSession::titleChanged(&title))
+            GLWindow::setTitle(title);
     }
-    MusicStream::stop();
+    ShowSession::stop();
 }
 
 void shutdown()

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class OfflineClock;
+
 enum class ScreenChoice {
     Ask,          // ask "Go fullscreen?" at start
     Windowed,
@@ -19,13 +21,13 @@ namespace Demo {
 
 // Creates the window, music, meter, textures, render targets, font and torus, in that order,
 // reading the data files from dataFolder; false at the first step that fails (the rest are
-// not run), with one line for the user in `error` ("<what>: <why>").
+// not run), with one line for the user in `error` ("<what>: <why>"). The show session then runs
+// on the clock of that music output.
 bool init(ScreenChoice screen, MusicOutput music, const std::string& dataFolder, std::string* error);
-// Plays the music once from startMs (milliseconds) at the show's volume
-// (MusicStream::showVolumePercent).
-void startMusic(int startMs = 0);
-// Starts the music at startMs and draws frames until the show ends (with loop, never: it
-// plays again from 0) or the user quits. The player's keys pause and seek on the way.
+// The stepped clock, which the session runs on after init with offline music.
+OfflineClock& offlineClock();
+// The live desktop host: starts the session at startMs and presents its frames until the show
+// ends (with loop, never: it plays again from 0) or the user quits, handing it the player's keys.
 void run(int startMs = 0, bool loop = false);
 // Releases everything in a fixed order; harmless whatever init got to.
 void shutdown();

@@ -1,8 +1,9 @@
 // Frame rate: exact integer arithmetic, so that 60000/1001 does not drift over a long run.
 #include "app/frame_rate.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "app/count_parser.h"
+
+#include <string_view>
 
 namespace {
 
@@ -11,12 +12,9 @@ constexpr int64_t maxTerm = 1000000;
 
 bool parseTerm(const char* begin, const char* end, int64_t* value)
 {
-    if (begin == end || *begin < '0' || *begin > '9')
-        return false;
-    errno = 0;
-    char* parsed = nullptr;
-    const long long number = std::strtoll(begin, &parsed, 10);
-    if (errno != 0 || parsed != end || number <= 0 || number > maxTerm)
+    int64_t number = 0;
+    if (!parseCount(std::string_view(begin, static_cast<size_t>(end - begin)), &number) || number <= 0
+        || number > maxTerm)
         return false;
     *value = number;
     return true;

@@ -7,17 +7,17 @@
 
 namespace FrameStep {
 
-bool draw(const FrameLayout& layout)
+bool draw(ShowClock& clock, const FrameLayout& layout)
 {
     // What the texts need at this size is made before the clock is sampled, not while drawing.
     prepareTextSequence(layout);
-    LevelMeter::update();
+    LevelMeter::update(clock);
     return Timeline::frame(layout);
 }
 
-void skip()
+void skip(ShowClock& clock)
 {
-    LevelMeter::update();
+    LevelMeter::update(clock);
 }
 
 }

@@ -2,28 +2,15 @@
 // is either understood or refused, and options that belong to another mode are refused too.
 #include "app/options.h"
 
+#include "app/count_parser.h"
+#include "app/frame_times.h"
 #include "app/start_time.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 namespace {
-
-bool parseCount(const char* text, int64_t* value)
-{
-    if (text == nullptr || *text < '0' || *text > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
-    *value = number;
-    return true;
-}
 
 bool parseFrameList(const char* text, std::vector<int64_t>* frames)
 {
@@ -32,7 +19,7 @@ bool parseFrameList(const char* text, std::vector<int64_t>* frames)
     frames->clear();
     while (std::getline(items, item, ',')) {
         int64_t frame = 0;
-        if (!parseCount(item.c_str(), &frame))
+        if (!parseCount(item, &frame))
             return false;
         frames->push_back(frame);
     }
@@ -122,6 +109,7 @@ const std::vector<OptionRow>& optionTable()
     using S = std::string;
     constexpr unsigned show = modeBit(RunMode::Show), capture = modeBit(RunMode::Capture);
     constexpr unsigned benchmark = modeBit(RunMode::Benchmark), stepped = capture | benchmark;
+    static const std::string startHint = " (seconds from " + startTimeRange() + ", e.g. 40 or 4.5)";
     // name, alias, value, needs, noun, hint, take, selects, modes, join, help
     static const std::vector<OptionRow> rows = {
         {"--windowed", nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -133,9 +121,9 @@ const std::vector<OptionRow>& optionTable()
         {"--no-sound", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->noSound = true; return true; }, false, show, Join::Alone,
          "play without a sound device: silent, on a real-time clock"},
-        {"--start", nullptr, "SECONDS", "a time in seconds", "start time", " (seconds from 0 to 96.1, e.g. 40 or 4.5)",
+        {"--start", nullptr, "SECONDS", "a time in seconds", "start time", startHint.c_str(),
          [](const char* v, O* o, S*) { return parseStartTime(v, &o->startMs); }, false, runModes, Join::Alone,
-         "start the show, a capture or a benchmark that far in (0 to 96.1, e.g. 45)"},
+         "start the show, a capture or a benchmark that far in (" + startTimeRange() + ", e.g. 45)"},
         {"--loop", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->loop = true; return true; }, false, runModes, Join::Alone,
          "play the show again from the start after it ends, until quit; a capture\n"
@@ -161,7 +149,7 @@ const std::vector<OptionRow>& optionTable()
          Join::Alone, "stop a capture or benchmark after N frames"},
         {"--size", nullptr, "WxH", "a size", "size", " (use e.g. 1920x1080)", takeSize, false, stepped, Join::Alone,
          "draw a capture or benchmark at W x H pixels (even, " + frameSizeRange() + "),\n"
-         "the 4:3 picture centred with black bars; default 1024x768"},
+         "the 4:3 picture centred with black bars; default " + std::to_string(showWidth) + "x" + std::to_string(showHeight)},
         {"--stills", nullptr, "N,N,...", "frame numbers", "frame list", " (use e.g. 150,450)",
          [](const char* v, O* o, S*) { return parseFrameList(v, &o->stills); }, false, capture, Join::Alone,
          "folder capture: write only these frame numbers (counted from 0)"},
@@ -169,7 +157,7 @@ const std::vector<OptionRow>& optionTable()
          [](const char*, O* o, S*) { o->stillsOnly = true; return true; }, false, capture, Join::InLast,
          "draw only those frames; the clock and music step over the rest"},
         {"--benchmark", nullptr, nullptr, nullptr, nullptr, nullptr, [](const char*, O*, S*) { return true; }, true,
-         benchmark, Join::Alone, "draw the show as fast as possible at a stepped 60 fps and report times"},
+         benchmark, Join::Alone, "draw the show as fast as possible at a stepped " + std::to_string(benchmarkRate.frames) + " fps and report times"},
         {"--json", nullptr, nullptr, nullptr, nullptr, nullptr,
          [](const char*, O* o, S*) { o->json = true; return true; }, false, stepped, Join::Alone,
          "also print the benchmark's or the capture's figures as one JSON line"},

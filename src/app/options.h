@@ -5,6 +5,7 @@
 
 #include "app/demo.h"
 #include "app/frame_rate.h"
+#include "effects/frame_layout.h"
 
 #include <cstdint>
 #include <string>
@@ -31,9 +32,9 @@ struct Options {
     bool loop = false;                    // --loop: play again from 0 after the end
 };
 
-// The sizes --size accepts: even (video encoders need it), from 320 × 240 to 7680 × 4320.
+// The sizes --size accepts: even (video encoders need it), from 320 × 240 to the largest frame
+// (maxFrameWidth × maxFrameHeight, frame_layout.h).
 constexpr int minFrameWidth = 320, minFrameHeight = 240;
-constexpr int maxFrameWidth = 7680, maxFrameHeight = 4320;
 
 // A set of modes, one bit each.
 constexpr unsigned modeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }

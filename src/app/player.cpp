@@ -3,7 +3,7 @@
 #include "app/player.h"
 
 #include "audio/level_meter.h"
-#include "audio/music_stream.h"
+#include "audio/show_clock.h"
 #include "effects/show_constants.h"
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 
 namespace {
 
-int heardPositionMs()
+int heardPositionMs(ShowClock& clock)
 {
     float positionMs = 0.0f, left = 0.0f, right = 0.0f;
-    MusicStream::query(&positionMs, &left, &right);
+    clock.query(&positionMs, &left, &right);
     return static_cast<int>(positionMs);
 }
 
@@ -31,52 +31,47 @@ std::string clockText(int positionMs)
 
 namespace Player {
 
-void apply(Command command)
+void apply(ShowClock& clock, Command command)
 {
     switch (command) {
     case Command::Pause:
-        if (MusicStream::isPaused()) {
-            MusicStream::setPaused(false);
+        if (clock.isPaused()) {
+            clock.setPaused(false);
         } else {
             // Held where the frame on screen was drawn, not where the music is heard a moment
             // later, so pausing moves no pixel; resuming plays on from the same place.
             const int shownMs = static_cast<int>(LevelMeter::query(PositionMs));
-            MusicStream::setPaused(true);
-            MusicStream::seek(shownMs);
+            clock.setPaused(true);
+            clock.seek(shownMs);
         }
         LevelMeter::clearLevels();
         return;
     case Command::Back: {
-        const int target = heardPositionMs() - seekStepMs;
-        seekTo(target < 0 ? 0 : target);
+        const int target = heardPositionMs(clock) - seekStepMs;
+        seekTo(clock, target < 0 ? 0 : target);
         return;
     }
     case Command::Forward:
-        seekTo(heardPositionMs() + seekStepMs);
+        seekTo(clock, heardPositionMs(clock) + seekStepMs);
         return;
     case Command::Home:
-        seekTo(0);
+        seekTo(clock, 0);
         return;
     }
 }
 
-void seekTo(int positionMs)
+void seekTo(ShowClock& clock, int positionMs)
 {
-    MusicStream::seek(positionMs < 0 ? 0 : positionMs);
+    clock.seek(positionMs < 0 ? 0 : positionMs);
     LevelMeter::clearLevels();
 }
 
-bool isPaused()
+std::string title(ShowClock& clock)
 {
-    return MusicStream::isPaused();
-}
-
-std::string title()
-{
-    if (!MusicStream::isPaused())
+    if (!clock.isPaused())
         return std::string();
     const int showEndMs = static_cast<int>(showEnd * 1000.0f);
-    return "Pellum \u2014 paused " + clockText(heardPositionMs()) + " / " + clockText(showEndMs);
+    return "Pellum \u2014 paused " + clockText(heardPositionMs(clock)) + " / " + clockText(showEndMs);
 }
 
 }

@@ -4,6 +4,7 @@
 #include "effects/show_constants.h"
 
 #include <cstdint>
+#include <cstdio>
 
 bool parseStartTime(const char* text, int* positionMs)
 {
@@ -35,4 +36,11 @@ bool parseStartTime(const char* text, int* positionMs)
         return false;
     *positionMs = static_cast<int>(milliseconds);
     return true;
+}
+
+std::string startTimeRange()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0 to %g", static_cast<double>(showEnd));
+    return text;
 }

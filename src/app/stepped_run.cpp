@@ -2,10 +2,9 @@
 #include "app/stepped_run.h"
 
 #include "app/demo.h"
-#include "app/frame_step.h"
-#include "app/player.h"
+#include "app/show_session.h"
 #include "app/timeline.h"
-#include "audio/music_stream.h"
+#include "audio/music_clocks.h"
 #include "effects/frame_layout.h"
 #include "gpu/pass_clock.h"
 #include "gpu/render_target.h"
@@ -23,14 +22,15 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The music of the run's frames: exactly frames × 44100 / rate samples per channel, the last
-// pass's music rendered up to endMs.
+// pass's music rendered up to endMs; then the music stops.
 void finishMusicSpan(const FrameRate& rate, int64_t frames, int64_t endMs, std::vector<int16_t>* pcm)
 {
-    if (pcm == nullptr)
+    if (pcm == nullptr) {
+        ShowSession::stop();
         return;
-    const int64_t samples = steppedMusicFrames(rate, frames);
-    MusicStream::renderUntil(static_cast<int>(endMs + 1), pcm);
-    pcm->resize(static_cast<size_t>(samples) * 2);
+    }
+    ShowSession::finishAt(endMs + 1);
+    pcm->resize(static_cast<size_t>(steppedMusicFrames(rate, frames)) * 2);
 }
 
 // The figures at the first frame and when the clock first passes 15 s and 90 s; the last frame's
@@ -85,7 +85,10 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
                                        RenderTarget::Depth::None, &run.error))
         return run;
     const FrameLayout layout = fitFrameLayout(size.width, size.height);
-    Demo::startMusic(span.startMs);
+    // Buffer swap and, in a capture, the frame's readback.
+    const PassClock::Pass presentPass = PassClock::registerPass("present");
+    Demo::offlineClock().setMusicSink(pcm);
+    ShowSession::play(span.startMs, false);
     // The frame and the music position at which the current pass began.
     int64_t passFirstFrame = 0;
     int64_t passStartMs = span.startMs;
@@ -100,16 +103,14 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         GLWindow::pumpMessage();
         if (span.loop && Timeline::isOver(static_cast<float>(positionOf(index)))) {
             // The pass's music up to its end, then the show again from 0.
-            MusicStream::renderUntil(static_cast<int>(positionOf(index)), pcm);
-            Player::seekTo(0);
+            ShowSession::loopAt(positionOf(index));
             passFirstFrame = index;
             passStartMs = 0;
             ++run.wraps;
         }
         const SteppedFrame frame{index, positionOf(index)};
-        MusicStream::renderUntil(static_cast<int>(frame.positionMs), pcm);
         if (draws && !draws(index)) {
-            FrameStep::skip();
+            ShowSession::stepOver(frame.positionMs);
             if (Timeline::isOver(static_cast<float>(frame.positionMs)))
                 break;
             ++run.frames;
@@ -118,10 +119,10 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
         }
         if (!inWindow)
             offscreen.beginDrawing();
-        const bool drawn = FrameStep::draw(layout);
+        const bool drawn = ShowSession::stepTo(frame.positionMs, layout);
         bool goOn = false;
         if (drawn) {
-            PassClock::begin(PassClock::Pass::Present);
+            PassClock::begin(presentPass);
             goOn = sink(frame);
         }
         if (!inWindow)
@@ -140,6 +141,6 @@ SteppedRun runSteppedShow(const FrameRate& rate, int64_t maxFrames, std::vector<
     }
     recordLastMemory(run.memory);
     finishMusicSpan(rate, run.frames, positionOf(run.frames), pcm);
-    MusicStream::stop();
+    Demo::offlineClock().setMusicSink(nullptr);
     return run;
 }

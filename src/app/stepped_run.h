@@ -1,10 +1,12 @@
 // Stepped run: the show drawn frame by frame with a clock we step ourselves (frame index ×
 // 1000 / rate, in whole milliseconds) instead of the sound card's, for captures and benchmarks.
-// Each frame is the live run's frame step (FrameStep), with the same timeline and effects.
+// Each frame is the show session stepped to the frame's position (ShowSession::stepTo), with the
+// same frame step, timeline and effects as a live run.
 #pragma once
 
 #include "app/frame_rate.h"
 #include "app/stepped_frames.h"
+#include "effects/frame_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +16,8 @@
 // The pixel size a stepped run draws at. The window's own size draws into the window; any
 // other size draws into an off-screen target of that size, so that no display limits it.
 struct FrameSize {
-    int width = 1024;
-    int height = 768;
+    int width = showWidth;
+    int height = showHeight;
 };
 
 // Where a stepped run starts in the show, and whether it plays again from 0 after the end.

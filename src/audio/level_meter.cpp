@@ -1,7 +1,7 @@
 // LevelMeter: a ring of the last 256 per-frame level samples with incrementally kept sums.
 #include "audio/level_meter.h"
 
-#include "audio/music_stream.h"
+#include "audio/show_clock.h"
 
 #include <memory>
 
@@ -37,13 +37,13 @@ void init()
     state.sumRight = 0.0f;
 }
 
-void update()
+void update(ShowClock& clock)
 {
     state.frameCount += 1.0f;
     if (!state.slots) {
         // Not initialised: the clock still advances, there is just no ring to average.
         float left = 0.0f, right = 0.0f;
-        MusicStream::query(&state.positionMs, &left, &right);
+        clock.query(&state.positionMs, &left, &right);
         return;
     }
     if (state.position >= state.slotCount)
@@ -52,7 +52,7 @@ void update()
     LevelSample& entry = state.slots[state.position];
     state.sumLeft -= entry.left;
     state.sumRight -= entry.right;
-    MusicStream::query(&state.positionMs, &entry.left, &entry.right);
+    clock.query(&state.positionMs, &entry.left, &entry.right);
     state.sumLeft += entry.left;
     state.sumRight += entry.right;
     state.position += 1;

@@ -1,7 +1,10 @@
 // LevelMeter: the show's clock and level meter. Once per frame `update` samples the music
-// position and levels; everything else reads the stored values through `query`, so every
-// consumer sees the same time within a frame. Levels are averaged over the last 256 frames.
+// position and levels of the clock the host handed over; everything else reads the stored
+// values through `query`, so every consumer sees the same time within a frame. Levels are
+// averaged over the last 256 frames.
 #pragma once
+
+class ShowClock;
 
 enum ClockQuery : unsigned {
     PositionMs = 0,     // music position at the latest update, milliseconds
@@ -15,7 +18,7 @@ enum ClockQuery : unsigned {
 namespace LevelMeter {
 
 void init();
-void update();
+void update(ShowClock& clock);
 // Any selector outside ClockQuery gives 0.
 float query(unsigned selector);
 // Empties the level history, so the levels read 0 from now until music is heard again (a

@@ -1,9 +1,9 @@
 // MusicStream: plays the show's music, one Ogg Vorbis file streamed from disk, and answers
 // where playback is (whole milliseconds of what has been heard) and how loud each side is.
 // Eight slots exist; only slot 0 is ever opened, played or queried.
-// Implemented for the desktop by src/audio/music_stream.cpp (over our SDL sound layer), and for
-// the browser by src/web/music_stream_web.cpp: there only what the shared modules call (seek,
-// setPaused, isPaused and query), over the page's Web Audio music.
+// The desktop's, over our SDL sound layer; the show reads it through the desktop's show clocks
+// (audio/music_clocks.h). The page has a clock of its own (src/web/web_clock.cpp) and no
+// MusicStream but this header's constants.
 #pragma once
 
 #include <cstdint>

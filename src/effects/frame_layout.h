@@ -6,6 +6,8 @@
 
 constexpr int showWidth = 1024;   // show units across the picture; pixels at the show's own size
 constexpr int showHeight = 768;
+// The largest drawable the show draws into, pixels: the 8K of captures and of the page's canvas.
+constexpr int maxFrameWidth = 7680, maxFrameHeight = 4320;
 
 struct FrameLayout {
     int width = showWidth;     // the drawable, pixels

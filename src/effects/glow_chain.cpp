@@ -12,9 +12,13 @@
 
 namespace {
 
+// Their shares of a frame: scene → bright pass target, the six-tap blur, the six-tap downsample.
+struct {
+    PassClock::Pass bright = PassClock::other, blur = PassClock::other, down = PassClock::other;
+} clocks;
+
 const char* const brightFragmentShader = R"(
 uniform sampler2D unit0;
-uniform vec4 colour;
 uniform vec4 constant;
 varying vec2 uv;
 void main()
@@ -129,16 +133,19 @@ void drawGlowDownsamplePass()
 
 void drawGlowChain(float t)
 {
-    PassClock::begin(PassClock::Pass::GlowBright);
+    PassClock::begin(clocks.bright);
     drawBrightPass(t);
-    PassClock::begin(PassClock::Pass::GlowBlur);
+    PassClock::begin(clocks.blur);
     drawGlowBlurPass();
-    PassClock::begin(PassClock::Pass::GlowDown);
+    PassClock::begin(clocks.down);
     drawGlowDownsamplePass();
 }
 
 bool createGlowPrograms(std::string* error)
 {
+    clocks.bright = PassClock::registerPass("glow bright");
+    clocks.blur = PassClock::registerPass("glow blur");
+    clocks.down = PassClock::registerPass("glow down");
     if (!createStreamProgram(taps, "the glow tap", modulateFragmentShader, error) ||
         !createStreamProgram(bright, "the bright pass", brightFragmentShader, error))
         return false;

@@ -13,11 +13,13 @@ namespace {
 
 // mvp: show units to the picture; colour: white with the fade's alpha.
 StreamProgram logo;
+PassClock::Pass logoClock = PassClock::other;   // the logo band of the first ten seconds
 
 }
 
 bool createLogoProgram(std::string* error)
 {
+    logoClock = PassClock::registerPass("logo");
     return createStreamProgram(logo, "the logo", modulateFragmentShader, error);
 }
 
@@ -30,7 +32,7 @@ const ShaderProgram& logoProgram() { return logo.program; }
 
 void drawLogoOverlay(float elapsed, float duration, int mode, const FrameLayout& layout)
 {
-    PassClock::begin(PassClock::Pass::Logo);
+    PassClock::begin(logoClock);
     // A duration of 0 or less counts as a finished fade (fully in for mode 0, fully out for
     // mode 1) rather than dividing by zero; any other mode draws the band opaque.
     const float fraction = duration > 0.0f ? elapsed / duration : 1.0f;

@@ -18,6 +18,11 @@
 
 namespace {
 
+// Their shares of a frame: the torus into the scene target, the sheet's layers in the window.
+struct {
+    PassClock::Pass scene = PassClock::other, sheet = PassClock::other;
+} clocks;
+
 // The layers' terms are all non-negative, so one clamp of their sum equals a clamp after each
 // addition, up to 8-bit rounding. The logo is mixed in here and its opacity handed on as
 // alpha, so blending (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) over a cleared window gives what
@@ -40,8 +45,7 @@ void main()
 )";
 
 struct {
-    ShaderProgram program;
-    GLint mvp = -1;         // mat4: the sheet's perspective
+    StreamProgram stream;   // mvp: the sheet's perspective
     GLint fade = -1;        // float: the sheet's brightness, 0 to 1
     GLint logoAlpha = -1;   // float: the logo's opacity on the sheet, fade included
 } sheet;
@@ -64,31 +68,32 @@ void bindTarget(RenderTarget& target, int unit, GLenum minFilter)
 
 bool createSheetProgram(std::string* error)
 {
-    if (!createNamedProgram(sheet.program, "the sheet", drawStreamVertexShader, fragmentShader, error))
+    clocks.scene = PassClock::registerPass("scene");
+    clocks.sheet = PassClock::registerPass("sheet");
+    if (!createStreamProgram(sheet.stream, "the sheet", fragmentShader, error))
         return false;
-    sheet.mvp = sheet.program.uniform("mvp");
-    sheet.fade = sheet.program.uniform("fade");
-    sheet.logoAlpha = sheet.program.uniform("logoAlpha");
+    sheet.fade = sheet.stream.program.uniform("fade");
+    sheet.logoAlpha = sheet.stream.program.uniform("logoAlpha");
     return true;
 }
 
 void releaseSheetProgram()
 {
-    sheet.program.destroy();
-    sheet.mvp = sheet.fade = sheet.logoAlpha = -1;
+    releaseStreamProgram(sheet.stream);
+    sheet.fade = sheet.logoAlpha = -1;
 }
 
-const ShaderProgram& sheetProgram() { return sheet.program; }
+const ShaderProgram& sheetProgram() { return sheet.stream.program; }
 
 void drawSheetComposite(float time, const FrameLayout& layout)
 {
-    PassClock::begin(PassClock::Pass::Scene);
+    PassClock::begin(clocks.scene);
     if (sceneTarget.beginDrawing()) {
         drawScenePass(time);
         sceneTarget.endDrawing();
     }
     drawGlowChain(time);
-    PassClock::begin(PassClock::Pass::Sheet);
+    PassClock::begin(clocks.sheet);
 
     BezierPatch patch = sheetRestGrid();
     // A clock moved back (a seek, the show played again) starts the motion from rest. Its steps
@@ -122,8 +127,8 @@ void drawSheetLayers(const std::vector<BezierVertex>& vertices, float fade, floa
     bindTarget(targets128[0], 2, GL_LINEAR_MIPMAP_NEAREST);
     logoTextures[0].bind(3);
     logoTextures[0].setWrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-    sheet.program.use();
-    setMatrixUniform(sheet.mvp, mvp);
+    sheet.stream.program.use();
+    setMatrixUniform(sheet.stream.mvp, mvp);
     glUniform1f(sheet.fade, fade);
     glUniform1f(sheet.logoAlpha, logoAlpha);
     // The program's colour is the layers' sum mixed with the logo, its alpha the logo's

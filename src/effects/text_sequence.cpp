@@ -21,7 +21,6 @@ namespace {
 const char* const vertexShader = R"(
 attribute vec3 position;
 attribute vec2 texcoord;
-uniform mat4 mvp;
 varying vec2 uv;
 varying float emoji;
 void main()
@@ -39,7 +38,6 @@ void main()
 const char* const fragmentShader = R"(
 uniform sampler2D unit0;
 uniform sampler2D unit1;
-uniform vec4 colour;
 varying vec2 uv;
 varying float emoji;
 void main()
@@ -112,8 +110,13 @@ void drawNumberedText(const Mat4& showProjection, const Mat4& projection, int nu
 
 }
 
+namespace {
+PassClock::Pass textClock = PassClock::other;   // the text's share of a frame
+}
+
 bool createTextProgram(std::string* error)
 {
+    textClock = PassClock::registerPass("text");
     return createStreamProgram(textPass, "the text", fragmentShader, error, vertexShader);
 }
 
@@ -186,7 +189,7 @@ void prepareTextSequence(const FrameLayout& layout)
 
 void drawTextSequence(float time, float startTime, const FrameLayout& layout)
 {
-    PassClock::begin(PassClock::Pass::Text);
+    PassClock::begin(textClock);
     TextSlot slot;
     if (!chooseTextSlot(time - startTime, &slot))
         return;

@@ -8,10 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+
+// The stream program's uniforms, named here once: their declarations and their lookups.
+constexpr const char* mvpName = "mvp";
+constexpr const char* colourName = "colour";
+
+}
+
 const char* const drawStreamVertexShader = R"(
 attribute vec3 position;
 attribute vec2 texcoord;
-uniform mat4 mvp;
 varying vec2 uv;
 void main()
 {
@@ -22,7 +29,6 @@ void main()
 
 const char* const modulateFragmentShader = R"(
 uniform sampler2D unit0;
-uniform vec4 colour;
 varying vec2 uv;
 void main()
 {
@@ -33,10 +39,12 @@ void main()
 bool createStreamProgram(StreamProgram& stream, const char* name, const char* fragmentShader, std::string* error,
                          const char* vertexShader)
 {
-    if (!createNamedProgram(stream.program, name, vertexShader, fragmentShader, error))
+    const std::string vertex = std::string("uniform mat4 ") + mvpName + ";\n" + vertexShader;
+    const std::string fragment = std::string("uniform vec4 ") + colourName + ";\n" + fragmentShader;
+    if (!createNamedProgram(stream.program, name, vertex.c_str(), fragment.c_str(), error))
         return false;
-    stream.mvp = stream.program.uniform("mvp");
-    stream.colour = stream.program.uniform("colour");
+    stream.mvp = stream.program.uniform(mvpName);
+    stream.colour = stream.program.uniform(colourName);
     return true;
 }
 

@@ -18,15 +18,18 @@ struct TexturedVertex {
     float s, t;
 };
 
+// The stream program: the default program of any pass that draws the stream. Its two uniforms,
+// the mat4 `mvp` and the vec4 `colour`, are declared by createStreamProgram ahead of the stages
+// it is given, which use them by those names and do not declare them.
+//
 // The vertex stage for what the stream draws, for any program whose fragment stage reads `uv`:
-// "position" through the mat4 "mvp", "texcoord" handed on as uv.
+// "position" through mvp, "texcoord" handed on as uv.
 extern const char* const drawStreamVertexShader;
-// The texture on unit 0 times the uniform vec4 "colour", as GL_MODULATE with a constant colour
-// did: the glow's taps and the logo.
+// The texture on unit 0 times colour, as GL_MODULATE with a constant colour did: the glow's taps
+// and the logo.
 extern const char* const modulateFragmentShader;
 
-// A program of the stream's vertex stage and its uniforms "mvp" (mat4) and "colour" (vec4);
-// -1 for one its fragment stage does not use.
+// A stream program and its uniforms' locations; -1 for one its stages do not use.
 struct StreamProgram {
     ShaderProgram program;
     GLint mvp = -1;

@@ -160,7 +160,7 @@ void MeshBuffer::release()
     indexBufferName = 0;
 }
 
-void MeshBuffer::draw(MeshDrawMode mode) const
+void MeshBuffer::draw(MeshDrawMode mode, GLint pointSizeUniform) const
 {
     if (vertexBufferName == 0)
         return;
@@ -183,12 +183,10 @@ void MeshBuffer::draw(MeshDrawMode mode) const
     case MeshDrawMode::Points:
     case MeshDrawMode::PointSprites: {
         const bool sprites = mode == MeshDrawMode::PointSprites;
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         GLfloat sizes[2] = {1.0f, 1.0f};
         if (sprites)
             glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizes);
-        const GLint sizeUniform = program ? glGetUniformLocation(static_cast<GLuint>(program), "pointSize") : -1;
+        const GLint sizeUniform = pointSizeUniform;
         if (sizeUniform >= 0)
             glUniform1f(sizeUniform, sizes[1]);
         enableProgramPointSprites(true);

@@ -31,9 +31,10 @@ public:
     // Feeds the "position" and "normal" attributes of the current program. Fill draws the
     // triangles, Wireframe each edge once as a line, Points each vertex as a one-pixel point,
     // PointSprites each vertex as a square of the largest size the GL draws, with the size
-    // handed to the program's "pointSize" uniform (gl_PointCoord runs across the square).
-    // Unknown modes draw nothing. Leaves the buffers unbound and the attribute arrays off.
-    void draw(MeshDrawMode mode) const;
+    // handed to the current program's float uniform at pointSizeUniform, the caller's to look up
+    // (gl_PointCoord runs across the square; −1: none, and Points hands it 1). Unknown modes
+    // draw nothing. Leaves the buffers unbound and the attribute arrays off.
+    void draw(MeshDrawMode mode, GLint pointSizeUniform = -1) const;
     // Puts the faces in the order Fill draws them nearest first, by their centres as seen
     // through modelView (the eye looking down -z), so a depth-tested draw shades fewer hidden
     // fragments. The picture is the same in any order; only the work behind it changes.

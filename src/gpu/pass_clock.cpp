@@ -5,6 +5,7 @@
 #include "gpu/gl_api.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace PassClock {
 
@@ -12,17 +13,19 @@ namespace {
 
 struct {
     bool on = false;
-    Pass running = Pass::Other;
+    Pass running = other;
     std::chrono::steady_clock::time_point since{};
-    std::array<bool, passCount> ranThisFrame{};
+    std::array<bool, maxPasses> ranThisFrame{};
     Totals totals;
+    std::array<const char*, maxPasses> names{{"other"}};
+    int count = 1;
 } state;
 
 void charge()
 {
     glFinish();
     const auto now = std::chrono::steady_clock::now();
-    const int index = static_cast<int>(state.running);
+    const int index = state.running;
     state.totals.seconds[index] += std::chrono::duration<double>(now - state.since).count();
     state.ranThisFrame[index] = true;
     state.since = now;
@@ -30,14 +33,20 @@ void charge()
 
 }
 
-const char* passName(Pass pass)
+Pass registerPass(const char* name)
 {
-    static const char* const names[passCount] = {
-        "other", "scene", "mipmaps", "glow bright", "glow blur", "glow down", "sheet", "logo", "text", "present",
-    };
-    const int index = static_cast<int>(pass);
-    return index >= 0 && index < passCount ? names[index] : "?";
+    for (int i = 0; i < state.count; ++i)
+        if (std::strcmp(state.names[i], name) == 0)
+            return i;
+    if (state.count == maxPasses)
+        return other;
+    state.names[state.count] = name;
+    return state.count++;
 }
+
+int passCount() { return state.count; }
+
+const char* passName(Pass pass) { return pass >= 0 && pass < state.count ? state.names[pass] : "?"; }
 
 void enable(bool on) { state.on = on; }
 
@@ -48,7 +57,7 @@ void startFrame()
     if (!state.on)
         return;
     glFinish();
-    state.running = Pass::Other;
+    state.running = other;
     state.ranThisFrame.fill(false);
     state.since = std::chrono::steady_clock::now();
 }
@@ -68,9 +77,9 @@ void endFrame()
     if (!state.on)
         return;
     charge();
-    for (int i = 0; i < passCount; ++i)
+    for (int i = 0; i < state.count; ++i)
         state.totals.frames[i] += state.ranThisFrame[i] ? 1 : 0;
-    state.running = Pass::Other;
+    state.running = other;
 }
 
 const Totals& totals() { return state.totals; }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The mipmap levels' share of a frame, once a target has them.
+PassClock::Pass mipmapsClock = PassClock::other;
+
 bool sizeSupported(int width, int height)
 {
     GLint maxTexture = 0, maxRenderbuffer = 0;
@@ -68,6 +71,8 @@ bool RenderTarget::create(int width, int height, Mipmaps mipmaps, Depth depth, s
     targetWidth = width;
     targetHeight = height;
     levelCount = mipmaps == Mipmaps::Built ? fullChainLevels(width, height) : 1;
+    if (levelCount > 1)
+        mipmapsClock = PassClock::registerPass("mipmaps");
 
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
@@ -143,7 +148,7 @@ void RenderTarget::endDrawing()
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(returnFramebuffer));
     glViewport(returnViewport[0], returnViewport[1], returnViewport[2], returnViewport[3]);
     if (levelCount > 1) {
-        const PassClock::Pass drawingPass = PassClock::begin(PassClock::Pass::Mipmaps);
+        const PassClock::Pass drawingPass = PassClock::begin(mipmapsClock);
         // The pass's texture binding on the active unit is the caller's state: put it back.
         GLint previousTexture = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char windowTitle[] = "P e l l u m";
 // The display gets a moment to settle before its mode is given back.
 constexpr Uint32 fullScreenRestoreDelayMs = 300;
 
@@ -29,6 +28,7 @@ struct {
     bool fullScreen = false;        // what the caller asked for, not whether it worked
     bool fullScreenActive = false;  // the display really switched
     bool videoStarted = false;
+    std::string title;              // the window's own, given at create
     int windowedWidth = 0;          // the window's size before desktop full screen
     int windowedHeight = 0;
 } state;
@@ -128,7 +128,7 @@ bool openFullScreen()
     // a window placed for the old mode would hang partly off the switched screen.
     SDL_Rect bounds{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &bounds);
-    state.window = SDL_CreateWindow(windowTitle, bounds.x, bounds.y, state.width, state.height,
+    state.window = SDL_CreateWindow(state.title.c_str(), bounds.x, bounds.y, state.width, state.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
     if (!state.window)
         return false;
@@ -181,8 +181,9 @@ void registerClass()
     startVideo();
 }
 
-bool create(int width, int height, bool fullScreen, std::string* why)
+bool create(int width, int height, bool fullScreen, const std::string& title, std::string* why)
 {
+    state.title = title;
     auto failed = [why](const char* what) {
         if (why != nullptr)
             *why = std::string(what) + " (" + SDL_GetError() + ")";
@@ -207,7 +208,7 @@ bool create(int width, int height, bool fullScreen, std::string* why)
         // On a scaled desktop the drawable has more pixels than the window: the show draws them all.
         int windowWidth = 0, windowHeight = 0;
         windowedSize(&windowWidth, &windowHeight);
-        state.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED,
+        state.window = SDL_CreateWindow(state.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                         SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                                             SDL_WINDOW_ALLOW_HIGHDPI);
@@ -330,7 +331,7 @@ void setTitle(const std::string& title)
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = current ? current : "C";
     const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-    SDL_SetWindowTitle(state.window, title.empty() ? windowTitle : title.c_str());
+    SDL_SetWindowTitle(state.window, title.empty() ? state.title.c_str() : title.c_str());
     if (utf8)
         std::setlocale(LC_CTYPE, saved.c_str());
 }

@@ -15,8 +15,8 @@ void registerClass();
 // the window is shown. With fullScreen the display switches to a width × height mode; else,
 // or when that fails, the window opens at width × height, or at the largest size of the same
 // shape that fits the display's usable area when that does not fit. Failures are logged as DEBUG lines, and `why`, when given, says what
-// failed in one phrase with SDL's reason.
-bool create(int width, int height, bool fullScreen, std::string* why = nullptr);
+// failed in one phrase with SDL's reason. The window is titled `title`.
+bool create(int width, int height, bool fullScreen, const std::string& title, std::string* why = nullptr);
 // Releases the context, gives the display its mode back, destroys the window; safe in every state.
 void destroy();
 bool isRunning();
@@ -44,7 +44,7 @@ PlayerKey takePlayerKey();
 // Waits up to timeoutMs for an event and takes it as pumpMessage does; for a paused show,
 // which redraws after every event (an expose among them) instead of spinning.
 void waitMessage(int timeoutMs);
-// The window's title; the show's own ("P e l l u m") with an empty text.
+// The window's title; the one it was created with, with an empty text.
 void setTitle(const std::string& title);
 
 }

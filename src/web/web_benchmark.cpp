@@ -3,26 +3,22 @@
 #include "web/web_benchmark.h"
 
 #include "app/frame_rate.h"
-#include "app/frame_step.h"
+#include "app/show_session.h"
 #include "app/frame_times.h"
 #include "app/stepped_frames.h"
 #include "effects/frame_layout.h"
 #include "effects/show_constants.h"
 #include "gpu/gl_api.h"
-#include "web/music_stream_web.h"
 #include "web/web_page.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr FrameRate benchmarkRate{60, 1};
 // The canvas keeps the drawing buffer it was made with, as for stills: the show's own size.
 constexpr FrameLayout benchmarkLayout{};
 
@@ -52,14 +48,12 @@ void report()
     double totalMs = 0.0;
     for (const double ms : sorted)
         totalMs += ms;
+    const FrameTimeFigures figures{sorted.size(), benchmarkLayout.width, benchmarkLayout.height,
+                                   state.firstFrameEndMs / 1000.0, percentile(sorted, 0.5), percentile(sorted, 0.95),
+                                   sorted.back(), static_cast<double>(sorted.size()) * 1000.0 / totalMs};
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "{\"frames\":%zu,\"width\":%d,\"height\":%d,\"time_to_first_frame_s\":%.4f,\"frame_ms_median\":%.3f,"
-                  "\"frame_ms_p95\":%.3f,\"frame_ms_worst\":%.3f,\"fps\":%.2f,\"frame_ms_median_before_sheet\":%s,"
-                  "\"frame_ms_median_sheet\":%s}",
-                  sorted.size(), benchmarkLayout.width, benchmarkLayout.height, state.firstFrameEndMs / 1000.0,
-                  percentile(sorted, 0.5), percentile(sorted, 0.95), sorted.back(),
-                  static_cast<double>(sorted.size()) * 1000.0 / totalMs, medianText(state.beforeSheetMs).c_str(),
+    std::snprintf(line, sizeof line, "{%s,\"frame_ms_median_before_sheet\":%s,\"frame_ms_median_sheet\":%s}",
+                  frameTimeJsonMembers(figures).c_str(), medianText(state.beforeSheetMs).c_str(),
                   medianText(state.sheetMs).c_str());
     std::printf("%s\n", line);
     WebPage::setTitle((std::string("benchmark ") + line).c_str());
@@ -74,29 +68,6 @@ int64_t showFrameCount()
     return steppedFrameCount(benchmarkRate);
 }
 
-bool parseFrameCount(const char* text, int64_t* frames, std::string* refusal)
-{
-    const std::string given = std::string("frames=") + text;
-    if (*text < '0' || *text > '9') {
-        *refusal = given + " is not a frame count";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1) {
-        *refusal = given + " is not a frame count";
-        return false;
-    }
-    const int64_t showFrames = showFrameCount();
-    if (value > showFrames) {
-        *refusal = given + " is more than the show's " + std::to_string(showFrames) + " frames at 60 fps";
-        return false;
-    }
-    *frames = value;
-    return true;
-}
-
 void start(int64_t frames)
 {
     state.frames = frames;
@@ -107,15 +78,14 @@ void start(int64_t frames)
     WebPage::tellState(WebPage::ShowState::Running);
 }
 
-// The same steps as a stepped still: the clock set to the frame's position, then the show's
-// frame step.
+// The same step as a stepped still: the session stepped to the frame's position.
 bool drawNext()
 {
     const int64_t positionMs = framePositionMs(state.next, benchmarkRate);
     const double startMs = emscripten_get_now();
-    MusicStreamWeb::setSteppedPosition(positionMs);
-    if (!FrameStep::draw(benchmarkLayout)) {   // the count was checked against the show's end: not expected
-        WebPage::tellFailure(("frame " + std::to_string(state.next) + " at 60 fps is past the show's end").c_str());
+    if (!ShowSession::stepTo(positionMs, benchmarkLayout)) {   // the count was checked against the show's end: not expected
+        WebPage::tellFailure(("frame " + std::to_string(state.next) + " at " + std::to_string(benchmarkRate.frames)
+                                + " fps is past the show's end").c_str());
         return false;
     }
     glFinish();

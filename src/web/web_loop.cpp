@@ -1,14 +1,11 @@
-// WebLoop: the phases of the page's show, and the live show's frame: the player's input, the
-// music clock's check, then the show's frame step at the canvas's size.
+// WebLoop: the phases of the page's show, and the live show's frame: the player's input, then
+// the show session ticked at the canvas's size.
 #include "web/web_loop.h"
 
-#include "app/frame_step.h"
-#include "app/player.h"
+#include "app/show_session.h"
 #include "audio/level_meter.h"
-#include "effects/frame_layout.h"
-#include "web/music_stream_web.h"
-#include "web/web_audio.h"
 #include "web/web_benchmark.h"
+#include "web/web_caption.h"
 #include "web/web_loading.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
@@ -35,17 +32,9 @@ void startBenchmark()
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
-// A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
-FrameLayout canvasLayout()
-{
-    int width = 0, height = 0;
-    WebPage::fitCanvas(&width, &height);
-    return fitFrameLayout(width, height);
-}
-
 void endShow()
 {
-    WebAudio::stop();
+    ShowSession::stop();
     state.phase = Phase::Over;
     WebPage::tellState(WebPage::ShowState::Over);
 }
@@ -87,7 +76,7 @@ void finishLoading()
 // Without its context nothing can be drawn again: the show ends and the page says it cannot run.
 void loseShow()
 {
-    WebAudio::stop();
+    ShowSession::stop();
     state.phase = Phase::Over;
     WebPage::tellState(WebPage::ShowState::Failed);
     emscripten_cancel_main_loop();
@@ -100,16 +89,20 @@ void drawShowFrame()
         return;
     }
     WebPlayer::followInput();
-    WebAudio::keepClockMoving();
-    if (!FrameStep::draw(canvasLayout())) {
-        if (WebPlayer::loops()) {
-            Player::seekTo(0);
-            return;
-        }
+    // A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
+    int width = 0, height = 0;
+    WebPage::fitCanvas(&width, &height);
+    switch (ShowSession::tick(width, height)) {
+    case ShowSession::Tick::Looped:
+        return;
+    case ShowSession::Tick::Over:
         endShow();
         return;
+    case ShowSession::Tick::Drawn:
+        break;
     }
     WebPlayer::frameShown();
+    WebCaption::frameShown();
     WebPage::tellFrameDrawn();
 }
 
@@ -161,7 +154,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellumStart()
         return;
     LevelMeter::init();
     WebPage::clearQuit();
-    MusicStreamWeb::playFromStart();
     WebPlayer::start();
     state.phase = Phase::Running;
     WebPage::tellState(WebPage::ShowState::Running);

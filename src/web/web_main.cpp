@@ -1,10 +1,13 @@
 // Web main: the web build's entry. Reads what the link asks (the live show, a still, a
-// benchmark or a video) and the link's greeting, makes the WebGL context and the show's
-// resources, starts loading the data and hands the browser's frames to the loop (WebLoop).
-// Without arguments the page waits for its start button; a greeting in the link (&greeting=...)
-// replaces the show's texts in every mode.
+// benchmark or a video: WebLink's table over the query the page hands over as its one argument)
+// and the link's greeting, makes the WebGL context and the show's resources, attaches the page's
+// clock to the show session, starts loading the data and hands the browser's frames to the loop
+// (WebLoop). With no query the page waits for its start button; a greeting in the link
+// (&greeting=...) replaces the show's texts in every mode.
+#include "app/show_session.h"
 #include "audio/level_meter.h"
 #include "effects/show_resources.h"
+#include "web/web_clock.h"
 #include "web/web_greeting.h"
 #include "web/web_link.h"
 #include "web/web_loading.h"
@@ -16,11 +19,23 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// The page's one clock, live or stepped, that the show session runs on.
+WebClock pageClock;
+
+}
+
 int main(int argc, char** argv)
 {
     WebLink::Request request;
     std::string refusal;
-    if (!WebLink::readArguments(argc, argv, &request, &refusal)) {
+    // The page's query, as its link has it.
+    const bool followed = WebLink::read(argc >= 2 ? argv[1] : "", &request, &refusal);
+    const bool live = request.mode == WebLink::Mode::Show;
+    // A stepped link's refusal is shown on the page; the live show's start is refused after the
+    // greeting, on stderr, and the page says the show cannot run.
+    if (!followed && !live) {
         WebPage::refuse(refusal.c_str());
         return 1;
     }
@@ -28,11 +43,13 @@ int main(int argc, char** argv)
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
         return 1;
-    const bool live = request.mode == WebLink::Mode::Show;
-    if (live && !WebPlayer::readLink()) {
+    if (!followed) {
+        std::fprintf(stderr, "pellum: %s\n", refusal.c_str());
         WebPage::tellState(WebPage::ShowState::Failed);
         return 1;
     }
+    if (live)
+        WebPlayer::listen(request.startMs, request.loop);
     std::string error;
     // A benchmark's frames are shown as a live show's are: only stills keep their picture.
     if (!WebPage::createContext(request.mode == WebLink::Mode::Still) || !createRenderResources(&error)) {
@@ -42,6 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
     LevelMeter::init();
+    ShowSession::attach(pageClock);
     // A video holds the music too; stills and the benchmark need none.
     WebLoading::start(live || request.mode == WebLink::Mode::Video);
     WebLoop::start(request);

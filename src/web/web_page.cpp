@@ -2,6 +2,8 @@
 // for the page.
 #include "web/web_page.h"
 
+#include "effects/frame_layout.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,10 +24,8 @@ void pageTitle(const char* title);
 namespace {
 
 constexpr const char* canvasSelector = "#canvas";
-// The drawing buffer before the page has a size for it, and always for stills.
-constexpr int steppedWidth = 1024, steppedHeight = 768;
-// A drawing buffer larger than this would only cost frame time: the 8K limit of captures.
-constexpr int maxCanvasWidth = 7680, maxCanvasHeight = 4320;
+// The drawing buffer is the show's own size before the page has a size for it, and always for
+// stills; larger than the largest frame it would only cost frame time.
 
 struct {
     bool quit = false;
@@ -63,7 +63,7 @@ namespace WebPage {
 
 bool createContext(bool keepPicture)
 {
-    emscripten_set_canvas_element_size(canvasSelector, steppedWidth, steppedHeight);
+    emscripten_set_canvas_element_size(canvasSelector, showWidth, showHeight);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;   // the picture is opaque, whatever its alpha channel holds
@@ -92,8 +92,8 @@ void fitCanvas(int* width, int* height)
     emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
     const int wanted[2] = {
-        std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, maxCanvasWidth),
-        std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, maxCanvasHeight),
+        std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, maxFrameWidth),
+        std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, maxFrameHeight),
     };
     emscripten_get_canvas_element_size(canvasSelector, width, height);
     // A hidden canvas has no CSS size: its buffer stays as it is.

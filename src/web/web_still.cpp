@@ -1,11 +1,10 @@
-// WebStill: the stepped clock set to the frame's position, then the show's frame step. The
+// WebStill: the show session stepped to the frame's position. The
 // sheet's motion catches up by time, so the frame asked for is the only one drawn.
 #include "web/web_still.h"
 
-#include "app/frame_step.h"
+#include "app/show_session.h"
 #include "app/timeline.h"
 #include "effects/frame_layout.h"
-#include "web/music_stream_web.h"
 #include "web/web_page.h"
 
 namespace WebStill {
@@ -20,9 +19,8 @@ void draw(int64_t index, const FrameRate& rate, const std::string& rateText)
         return;
     }
     WebPage::tellState(WebPage::ShowState::Running);
-    MusicStreamWeb::setSteppedPosition(positionMs);
     // Stills keep the canvas's buffer at the show's own size.
-    if (!FrameStep::draw(FrameLayout())) {
+    if (!ShowSession::stepTo(positionMs, FrameLayout())) {
         WebPage::refuse(pastEnd.c_str());
         return;
     }

@@ -1,26 +1,20 @@
-// WebVideo: the link's values refused in one line each, as the desktop refuses its options; the
-// span's frames drawn as a capture draws them (the clock at start + frame × 1000 / rate, the
+// WebVideo: the span's frames drawn as a capture draws them (the clock at start + frame × 1000 / rate, the
 // picture fitted to the size), read back and handed over as the video's pixels (VideoPixels);
 // the music's span and volume worked out as the capture's.
 #include "web/web_video.h"
 
 #include "app/frame_rate.h"
-#include "app/frame_step.h"
-#include "app/start_time.h"
+#include "app/show_session.h"
 #include "app/stepped_frames.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "gpu/gl_api.h"
-#include "web/music_stream_web.h"
 #include "web/web_greeting.h"
-#include "web/web_link.h"
 #include "web/video_pixels.h"
 #include "web/web_page.h"
 
 #include <emscripten.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 // web_video.js
@@ -37,7 +31,6 @@ struct VideoSize {
 // The page's choice of sizes, all 4:3, so the picture fills the frame; above 1024 × 768 the
 // text comes from the large face, as in the desktop's captures.
 constexpr VideoSize videoSizes[] = {{1024, 768}, {1440, 1080}, {1920, 1440}};
-constexpr const char* sizeChoices = "1024x768, 1440x1080 or 1920x1440";
 
 struct {
     bool making = false;
@@ -49,7 +42,13 @@ struct {
     std::vector<unsigned char> pixels;     // the same as the video's pixels
 } state;
 
-bool knownSize(int width, int height)
+}
+
+namespace WebVideo {
+
+bool isVideoRate(int fps) { return fps == 30 || fps == 60; }
+
+bool isVideoSize(int width, int height)
 {
     for (const VideoSize& size : videoSizes)
         if (size.width == width && size.height == height)
@@ -57,88 +56,15 @@ bool knownSize(int width, int height)
     return false;
 }
 
-bool knownRate(int fps) { return fps == 30 || fps == 60; }
-
-// Digits only, at most maxValue; false for anything else.
-bool parseCount(const std::string& text, int64_t maxValue, int64_t* value)
+std::string videoSizeChoices()
 {
-    if (text.empty() || text[0] < '0' || text[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > maxValue)
-        return false;
-    *value = parsed;
-    return true;
-}
-
-bool parseSize(const std::string& text, int* width, int* height)
-{
-    const size_t x = text.find('x');
-    int64_t w = 0, h = 0;
-    if (x == std::string::npos || !parseCount(text.substr(0, x), 100000, &w)
-        || !parseCount(text.substr(x + 1), 100000, &h) || !knownSize(static_cast<int>(w), static_cast<int>(h)))
-        return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    return true;
-}
-
-std::string secondsText(int ms)
-{
-    std::string text = std::to_string(ms / 1000);
-    if (ms % 1000 != 0) {
-        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-        while (fraction.back() == '0')
-            fraction.pop_back();
-        text += "." + fraction;
+    std::string text;
+    const size_t count = sizeof videoSizes / sizeof videoSizes[0];
+    for (size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        text += std::to_string(videoSizes[i].width) + "x" + std::to_string(videoSizes[i].height);
     }
     return text;
-}
-
-}
-
-namespace WebVideo {
-
-bool readLink(Span* span, std::string* refusal)
-{
-    std::string value;
-    if (WebLink::parameter("start", &value) && !parseStartTime(value.c_str(), &span->startMs)) {
-        *refusal = "start=" + value + " is not a time of the show (seconds from 0 to 96.1)";
-        return false;
-    }
-    int64_t fps = 0;
-    if (WebLink::parameter("fps", &value) && !(parseCount(value, 1000, &fps) && knownRate(static_cast<int>(fps)))) {
-        *refusal = "fps=" + value + " is not a rate a video can have (30 or 60)";
-        return false;
-    }
-    if (fps != 0)
-        span->fps = static_cast<int>(fps);
-    if (WebLink::parameter("size", &value) && !parseSize(value, &span->width, &span->height)) {
-        *refusal = "size=" + value + " is not a size a video can have (" + sizeChoices + ")";
-        return false;
-    }
-    const int64_t available = steppedFrameCount(FrameRate{span->fps, 1}, span->startMs);
-    if (available == 0) {
-        *refusal = "start=" + secondsText(span->startMs) + " leaves no frame before the show's end";
-        return false;
-    }
-    span->frames = available;
-    if (!WebLink::parameter("frames", &value))
-        return true;
-    int64_t frames = 0;
-    if (!parseCount(value, 10000000, &frames) || frames < 1) {
-        *refusal = "frames=" + value + " is not a frame count";
-        return false;
-    }
-    if (frames > available) {
-        *refusal = "frames=" + value + " is more than the " + std::to_string(available) + " frames from "
-                   + secondsText(span->startMs) + " s to the show's end at " + std::to_string(span->fps) + " fps";
-        return false;
-    }
-    span->frames = frames;
-    return true;
 }
 
 void offer(const Span& span)
@@ -157,7 +83,7 @@ bool making() { return state.making; }
 extern "C" EMSCRIPTEN_KEEPALIVE int pellumVideoBegin(int startMs, int fps, int frames, int width, int height,
                                                      int fromDraft)
 {
-    if (state.making || !knownRate(fps) || !knownSize(width, height) || startMs < 0 || frames < 0)
+    if (state.making || !WebVideo::isVideoRate(fps) || !WebVideo::isVideoSize(width, height) || startMs < 0 || frames < 0)
         return 0;
     const FrameRate rate{fps, 1};
     const int64_t available = steppedFrameCount(rate, startMs);
@@ -190,8 +116,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* pellumVideoDraw(int index)
 {
     if (!state.making || index < 0 || index >= state.frames)
         return nullptr;
-    MusicStreamWeb::setSteppedPosition(state.startMs + framePositionMs(index, state.rate));
-    if (!FrameStep::draw(state.layout))
+    if (!ShowSession::stepTo(state.startMs + framePositionMs(index, state.rate), state.layout))
         return nullptr;
     glReadPixels(0, 0, state.layout.width, state.layout.height, GL_RGBA, GL_UNSIGNED_BYTE, state.readBack.data());
     VideoPixels::rgbaToI420(state.readBack.data(), state.layout.width, state.layout.height, state.pixels.data());

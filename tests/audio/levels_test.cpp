@@ -3,6 +3,7 @@
 // and, in real time, the level meter's clock is the music stream's on a playing device.
 #include "audio/audio_fixture.h"
 #include "audio/level_meter.h"
+#include "audio/music_clocks.h"
 #include "audio/music_stream.h"
 #include "audio/sound_layer.h"
 
@@ -121,6 +122,7 @@ TEST(RealTimeLevels, MeterClockFollowsTheMusicStream)
     ASSERT_TRUE(MusicStream::init());
     ASSERT_TRUE(MusicStream::open(ogg.c_str()));
     LevelMeter::init();
+    DeviceClock clock;
     MusicStream::play(false);
     MusicStream::setVolumePercent(75);
 
@@ -132,7 +134,7 @@ TEST(RealTimeLevels, MeterClockFollowsTheMusicStream)
         // while the count and the position are read.
         SoundLayer::holdCallbacks(true);
         const double consumed = static_cast<double>(SoundLayer::stats().framesMixed);
-        LevelMeter::update();
+        LevelMeter::update(clock);
         SoundLayer::holdCallbacks(false);
         const float position = LevelMeter::query(PositionMs);
         ASSERT_GE(position, previous);

@@ -8,6 +8,7 @@
 //     TEST_F(MyTest, Something) { ... GL calls ... }
 #pragma once
 
+#include "app/show_session.h"
 #include "platform/gl_window.h"
 
 #include <GL/glew.h>
@@ -25,7 +26,7 @@ inline bool ensure()
     if (SDL_GL_GetCurrentContext() != nullptr)
         return true;
     GLWindow::registerClass();
-    return GLWindow::create(width, height, false);
+    return GLWindow::create(width, height, false, ShowSession::showTitle);
 }
 
 // The whole window as the viewport, one unit per pixel with y upward, identity model-view.

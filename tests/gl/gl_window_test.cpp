@@ -168,7 +168,7 @@ int pendingEvents(Uint32 first = SDL_FIRSTEVENT, Uint32 last = SDL_LASTEVENT)
 TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
 {
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()), "");
     ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
     int width, height;
@@ -176,7 +176,7 @@ TEST_F(GLWindowTest, WindowedDrawableIsExactly1024By768)
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "P e l l u m");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "P e l l u m");   // the show's own
     const Uint32 flags = SDL_GetWindowFlags(window);
     EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
     EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
@@ -208,7 +208,7 @@ TEST_F(GLWindowTest, FullScreenSwitchesTheDisplayTo1024By768AndDestroyRestoresIt
     SDL_DisplayMode sdlBefore;
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &sdlBefore), 0);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(GLWindow::create(1024, 768, true));
+    ASSERT_TRUE(GLWindow::create(1024, 768, true, ShowSession::showTitle));
     EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()), "") << "no fallback";
     EXPECT_EQ(serverMode(), "1024x768") << "the X server's mode";
     EXPECT_EQ(sdlMode(), "1024x768");
@@ -258,7 +258,7 @@ TEST_F(GLWindowTest, FullScreenWithoutAModeOfTheSizeFallsBackToAWindow)
     const std::string before = serverMode();
     ASSERT_FALSE(before.empty()) << "xrandr reports no mode in use";
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(GLWindow::create(1000, 700, true));
+    ASSERT_TRUE(GLWindow::create(1000, 700, true, ShowSession::showTitle));
     EXPECT_EQ(ourLines(testing::internal::GetCapturedStderr()),
               "INFO Unable to set fullscreen, falling back to windowed\n");
     int width, height;
@@ -275,9 +275,9 @@ TEST_F(GLWindowTest, FullScreenWithoutAModeOfTheSizeFallsBackToAWindow)
 
 TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
 {
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     const Uint32 firstId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     EXPECT_EQ(SDL_GetWindowFromID(firstId), nullptr) << "the first window was left open";
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
 }
@@ -286,7 +286,7 @@ TEST_F(GLWindowTest, CreateAgainReplacesTheWindow)
 // and every pump takes exactly one event.
 TEST_F(GLWindowTest, EscapeQuitsWhenTheQuitEventIsPumped)
 {
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     const OnlyKeysAndQuit filter;
     drainEvents();
     pushKey(SDLK_a);
@@ -312,13 +312,13 @@ TEST_F(GLWindowTest, EscapeQuitsWhenTheQuitEventIsPumped)
     GLWindow::pumpMessage();
     EXPECT_FALSE(GLWindow::isRunning());
     // A new window starts running again.
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     EXPECT_TRUE(GLWindow::isRunning());
 }
 
 TEST_F(GLWindowTest, OnlyEscapeDownAndWindowCloseAskToQuit)
 {
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     drainEvents();
     const Uint32 windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     struct Case {
@@ -357,7 +357,7 @@ TEST_F(GLWindowTest, OnlyEscapeDownAndWindowCloseAskToQuit)
 // Alt+Enter and F11 take the window to the desktop's own size and back, with no mode change.
 TEST_F(GLWindowTest, FullScreenKeysToggleTheDesktopSize)
 {
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     drainEvents();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_DisplayMode desktop;
@@ -406,7 +406,7 @@ TEST_F(GLWindowTest, DrawableSizeFollowsTheWindow)
     GLWindow::drawableSize(&width, &height);
     EXPECT_EQ(width, 0) << "no window, no drawable";
     EXPECT_EQ(height, 0);
-    ASSERT_TRUE(GLWindow::create(1024, 768, false));
+    ASSERT_TRUE(GLWindow::create(1024, 768, false, ShowSession::showTitle));
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 500);
     EXPECT_TRUE(drawableBecomes(800, 500)) << drawableNow();
 }

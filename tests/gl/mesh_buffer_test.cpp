@@ -261,8 +261,9 @@ TEST_F(MeshBufferTest, DrawModes)
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         whiteTexture.bind(0);
-        TestProgram::use(c.mode == MeshDrawMode::PointSprites ? sprites : plain, 1, 1, 1, 1);
-        buffer.draw(c.mode);
+        const ShaderProgram& program = c.mode == MeshDrawMode::PointSprites ? sprites : plain;
+        TestProgram::use(program, 1, 1, 1, 1);
+        buffer.draw(c.mode, program.uniform("pointSize"));
         for (size_t p = 0; p < sizeof(probes) / sizeof(probes[0]); ++p) {
             unsigned char pixel[4];
             glReadPixels(probes[p].x, probes[p].y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

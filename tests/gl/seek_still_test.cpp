@@ -3,9 +3,9 @@
 // music position. The sheet's motion, stepped only forward, is the part a seek could get wrong.
 #include "app/demo.h"
 #include "app/frame_rate.h"
-#include "app/frame_step.h"
-#include "app/player.h"
+#include "app/show_session.h"
 #include "app/stepped_run.h"
+#include "audio/music_clocks.h"
 #include "audio/music_stream.h"
 #include "effects/frame_layout.h"
 #include "gpu/frame_readback.h"
@@ -45,18 +45,17 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     GLWindow::setVsync(false);
     int width = 0, height = 0;
     GLWindow::drawableSize(&width, &height);
-    const FrameLayout layout = fitFrameLayout(width, height);
 
     const auto drawAt = [&](RgbaImage* image) {
-        const bool drawn = FrameStep::draw(layout);
+        const bool drawn = ShowSession::tick(width, height) == ShowSession::Tick::Drawn;
         if (drawn && image != nullptr)
             readFrame(width, height, *image);
         return drawn;
     };
 
     // A show drawn to 12 s before the stepped run must leave no trace in it.
-    Demo::startMusic(12000);
-    MusicStream::renderUntil(12000, nullptr);
+    ShowSession::play(12000, false);
+    Demo::offlineClock().stepTo(12000);
     ASSERT_TRUE(drawAt(nullptr));
 
     // The stepped run from 0 at 1000 frames a second has a frame at every whole millisecond;
@@ -76,22 +75,22 @@ TEST(SeekStill, EachSeekDrawsTheSteppedRunsFrameAtThatTime)
     // The stepped run stopped and forgot the music; the live part opens it again.
     const std::string music = std::string(sourceDataFolder()) + "/chicken-surplus.ogg";
     ASSERT_TRUE(MusicStream::open(music.c_str()));
-    Demo::startMusic(60000);
+    ShowSession::play(60000, false);
     ASSERT_TRUE(drawAt(nullptr));
     for (const int64_t target : {45000, 4999, 96000, 0, 5000, 45000}) {
-        Player::seekTo(static_cast<int>(target));
+        ShowSession::seekTo(static_cast<int>(target));
         RgbaImage image;
         ASSERT_TRUE(drawAt(&image)) << target;
         const int differing = differingPixels(image, stepped[target]);
         EXPECT_EQ(differing, 0) << "seek to " << target << " ms";
         std::printf("seek to %lld ms: %d of %d pixels differ from the stepped run's frame\n",
                     static_cast<long long>(target), differing, width * height);
-        MusicStream::renderUntil(static_cast<int>(target) + 2000, nullptr);
+        Demo::offlineClock().stepTo(target + 2000);
         ASSERT_TRUE(drawAt(nullptr) || target + 2000 > 96100);
     }
     // Past the end, the show is over.
-    Player::seekTo(97000);
+    ShowSession::seekTo(97000);
     EXPECT_FALSE(drawAt(nullptr));
-    MusicStream::stop();
+    ShowSession::stop();
     Demo::shutdown();
 }

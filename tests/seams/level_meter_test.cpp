@@ -1,6 +1,6 @@
-// The level meter, compiled alone with a scripted music stream in place of the real one.
+// The level meter, compiled alone with a scripted clock in place of a real one.
 #include "audio/level_meter.h"
-#include "audio/music_stream.h"
+#include "audio/show_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,28 @@ MusicSample nextSample()
     return sample;
 }
 
+// Answers each query from the script; nothing else is asked of it.
+class ScriptedClock final : public ShowClock {
+public:
+    void playFrom(int) override {}
+    void seek(int) override {}
+    void setPaused(bool) override {}
+    bool isPaused() const override { return false; }
+    void stepTo(int64_t) override {}
+    void keepMoving() override {}
+    void query(float* positionMs, float* left, float* right) override
+    {
+        const MusicSample sample = nextSample();
+        *positionMs = sample.positionMs;
+        *left = sample.left;
+        *right = sample.right;
+    }
+    int deviceLostAtMs() const override { return -1; }
+    void stop() override {}
+};
+
+ScriptedClock clock;
+
 class LevelMeterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,18 +61,10 @@ protected:
     {
         script = {sample};
         queries = 0;
-        LevelMeter::update();
+        LevelMeter::update(clock);
     }
 };
 
-}
-
-void MusicStream::query(float* positionMs, float* left, float* right)
-{
-    const MusicSample sample = nextSample();
-    *positionMs = sample.positionMs;
-    *left = sample.left;
-    *right = sample.right;
 }
 
 TEST_F(LevelMeterTest, OneUpdateAveragesOverTheWholeRing)

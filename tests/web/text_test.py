@@ -160,7 +160,7 @@ def test_page_words_in_three_languages(page, base, out, open_page, panel_shown, 
         open_page(page, base + f"index.html?lang={lang}")
         page.wait_for(panel_shown("question"), 30, f"the start question in {lang}")
         shown = page.evaluate("[document.documentElement.lang, document.documentElement.dir,"
-                              " document.querySelector('#question p').textContent,"
+                              " document.querySelector('#question .title').textContent,"
                               " document.getElementById('fullscreen').textContent,"
                               " getComputedStyle(document.getElementById('question')).direction]")
         assert shown == [lang, direction, question, button, direction], f"{lang}: {shown}"

@@ -23,8 +23,7 @@ import array
 import base64
 import concurrent.futures
 import contextlib
-import functools
-import http.server
+import importlib
 import json
 import math
 import operator
@@ -35,15 +34,17 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
 import text_test  # noqa: E402
+import load_test  # noqa: E402
+import page_test  # noqa: E402
 
 # Stepped frames against the desktop's golden frames: pixels with a channel that differs by more
 # than 20/255 (8 %). Measured on SwiftShader against llvmpipe: 0, 520, 528, 531, 518 and 512 of
@@ -64,18 +65,8 @@ CHROMIUM_FLAGS = [
 ]
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+# The pages come from the server `make web-serve` runs (its compressed copies, its caching).
+serve = importlib.import_module("web-serve").serve
 
 
 def start_chromium(profile, extra_flags=()):
@@ -340,11 +331,12 @@ def test_greeting_refused_on_page(page, base, out):
 
 
 # Markup in a greeting is text: drawn as the characters it holds, and never run. The page's
-# scripts are its own two, and the video maker's once the Make your own panel has asked for it.
+# scripts are its own three (the early fetches, the page's, pellum.js), and the video maker's
+# once the Make your own panel has asked for it.
 INJECTION = 'Merry <script>window.pwned=1</script>\n\n"><img src=x onerror="window.pwned=2">\n\n</textarea><b>bold</b>'
 NOTHING_RAN = ("window.pwned === undefined && document.querySelectorAll('[onerror], img, b').length === 0"
                " && document.scripts.length"
-               " === 2 + document.querySelectorAll('script[src=\"pellum-video.js\"]').length")
+               " === 3 + document.querySelectorAll('script[src=\"pellum-video.js\"]').length")
 
 
 def test_greeting_markup_stays_text(page, base, out):
@@ -605,7 +597,7 @@ SILENT_OUTPUT = """(function() {
 NO_MUSIC_FILE = """(function() {
     var realFetch = window.fetch;
     window.fetch = function(url) {
-        if (String(url).endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
+        if (String(url).split('?')[0].endsWith('.ogg')) return Promise.resolve(new Response('', {status: 404}));
         return realFetch.apply(this, arguments);
     };
 })();"""
@@ -1400,9 +1392,9 @@ QUIET_TESTS = {"test_page_loads_without_console_errors", "test_click_starts_show
 
 # Chromium only: mobile emulation and a second browser without WebGL are DevTools' own, and
 # headless Firefox has no full screen to leave.
-CHROMIUM_ONLY = {"test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
+CHROMIUM_ONLY = {"test_load_on_slow_network", "test_phone_tap_starts_show_fitted", "test_browser_without_webgl_is_told",
                  "test_leaving_full_screen_ends_show"}
-FIREFOX_ONLY = {"test_firefox_real_audio_output"}
+FIREFOX_ONLY = {"test_firefox_real_audio_output", "test_load_from_slow_server"}
 
 
 BROWSERS = ("chromium", "firefox")
@@ -1492,7 +1484,9 @@ def main():
         (test_video_refused_without_encoder, ()),
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
-    ]
+        (load_test.test_load_on_slow_network, ()),
+        (load_test.test_load_from_slow_server, (build,)),
+    ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
         print(f"FAIL web: {refusal}", flush=True)

@@ -42,7 +42,8 @@ var pellumWords = (function() {
     'holds no text',
     'empty',
     'too large ({size} bytes, at most {max})',
-    'the link does not hold base64url text'
+    'the link does not hold base64url text',
+    'Share'
   ];
   // Each language's words in the order of `english`; null keeps the English.
   var languages = {
@@ -56,7 +57,7 @@ var pellumWords = (function() {
       'Zeile {n}: Die Schrift hat kein Zeichen {code}', 'Zeile {n}, Spalte {c}: kein UTF-8 ({why})',
       'Zeile {n}: mehr als neun Absätze nach dem Titel', 'Zeile {n}: ein Absatz mit mehr als drei Zeilen',
       'Zeile {n}: zu lang, um auf dem Bildschirm lesbar zu sein ({w} Einheiten breit, höchstens {m})',
-      'enthält keinen Text', 'leer', 'zu groß ({size} Bytes, höchstens {max})', 'der Link enthält keinen base64url-Text'],
+      'enthält keinen Text', 'leer', 'zu groß ({size} Bytes, höchstens {max})', 'der Link enthält keinen base64url-Text', 'Teilen'],
     fr: ['Chargement…', 'Plein écran ?', 'Plein écran', 'Fenêtre', 'Créer le vôtre',
       'Votre message : un titre, puis jusqu’à neuf paragraphes d’au plus trois lignes, séparés par des lignes vides.',
       'Aperçu', 'titre', 'Copier le lien', 'Retour', 'Enregistrer en vidéo', 'Ce message ne peut pas être affiché :',
@@ -68,7 +69,7 @@ var pellumWords = (function() {
       'ligne {n} : plus de neuf paragraphes après le titre', 'ligne {n} : un paragraphe de plus de trois lignes',
       'ligne {n} : trop longue pour être lue à l’écran ({w} unités de large, au plus {m})',
       'ne contient aucun texte', 'vide', 'trop grand ({size} octets, au plus {max})',
-      'le lien ne contient pas de texte base64url'],
+      'le lien ne contient pas de texte base64url', 'Partager'],
     es: ['Cargando…', '¿Pantalla completa?', 'Pantalla completa', 'Ventana', 'Crea el tuyo',
       'Tu felicitación: un título y luego hasta nueve párrafos de hasta tres líneas, separados por líneas en blanco.',
       'Vista previa', 'título', 'Copiar enlace', 'Volver', 'Guardar como vídeo', 'Esta felicitación no se puede mostrar:',
@@ -80,7 +81,7 @@ var pellumWords = (function() {
       'línea {n}: más de nueve párrafos después del título', 'línea {n}: un párrafo de más de tres líneas',
       'línea {n}: demasiado larga para leerse en pantalla ({w} unidades de ancho, como mucho {m})',
       'no contiene texto', 'vacío', 'demasiado grande ({size} bytes, como mucho {max})',
-      'el enlace no contiene texto base64url'],
+      'el enlace no contiene texto base64url', 'Compartir'],
     it: ['Caricamento…', 'Schermo intero?', 'Schermo intero', 'Finestra', 'Crea il tuo',
       'Il tuo augurio: un titolo, poi fino a nove paragrafi di al massimo tre righe, separati da righe vuote.',
       'Anteprima', 'titolo', 'Copia link', 'Indietro', 'Salva come video', 'Questo augurio non può essere mostrato:',
@@ -92,7 +93,7 @@ var pellumWords = (function() {
       'riga {n}: più di nove paragrafi dopo il titolo', 'riga {n}: un paragrafo di più di tre righe',
       'riga {n}: troppo lunga per leggerla sullo schermo ({w} unità di larghezza, al massimo {m})',
       'non contiene testo', 'vuoto', 'troppo grande ({size} byte, al massimo {max})',
-      'il link non contiene testo base64url'],
+      'il link non contiene testo base64url', 'Condividi'],
     pt: ['A carregar…', 'Ecrã inteiro?', 'Ecrã inteiro', 'Janela', 'Cria o teu',
       'A tua mensagem: um título e depois até nove parágrafos de até três linhas, separados por linhas em branco.',
       'Pré-visualização', 'título', 'Copiar ligação', 'Voltar', 'Guardar como vídeo', 'Esta mensagem não pode ser mostrada:',
@@ -104,7 +105,7 @@ var pellumWords = (function() {
       'linha {n}: mais de nove parágrafos depois do título', 'linha {n}: um parágrafo com mais de três linhas',
       'linha {n}: demasiado longa para ler no ecrã ({w} unidades de largura, no máximo {m})',
       'não contém texto', 'vazio', 'demasiado grande ({size} bytes, no máximo {max})',
-      'a ligação não contém texto base64url'],
+      'a ligação não contém texto base64url', 'Partilhar'],
     nl: ['Laden…', 'Volledig scherm?', 'Volledig scherm', 'Venster', 'Maak je eigen',
       'Je groet: een titel, dan tot negen alinea’s van hoogstens drie regels, met lege regels ertussen.',
       'Voorbeeld', 'titel', 'Link kopiëren', 'Terug', 'Opslaan als video', 'Deze groet kan niet worden getoond:',
@@ -115,7 +116,7 @@ var pellumWords = (function() {
       'regel {n}: het lettertype heeft geen teken {code}', 'regel {n}, kolom {c}: geen UTF-8 ({why})',
       'regel {n}: meer dan negen alinea’s na de titel', 'regel {n}: een alinea van meer dan drie regels',
       'regel {n}: te lang om op het scherm te lezen ({w} eenheden breed, hoogstens {m})',
-      'bevat geen tekst', 'leeg', 'te groot ({size} bytes, hoogstens {max})', 'de link bevat geen base64url-tekst'],
+      'bevat geen tekst', 'leeg', 'te groot ({size} bytes, hoogstens {max})', 'de link bevat geen base64url-tekst', 'Delen'],
     pl: ['Wczytywanie…', 'Pełny ekran?', 'Pełny ekran', 'Okno', 'Napisz własne',
       'Twoje życzenia: tytuł, potem do dziewięciu akapitów po najwyżej trzy wiersze, oddzielonych pustymi wierszami.',
       'Podgląd', 'tytuł', 'Kopiuj link', 'Wstecz', 'Zapisz jako wideo', 'Tych życzeń nie można pokazać:',
@@ -126,7 +127,7 @@ var pellumWords = (function() {
       'wiersz {n}: czcionka nie ma znaku {code}', 'wiersz {n}, kolumna {c}: to nie UTF-8 ({why})',
       'wiersz {n}: więcej niż dziewięć akapitów po tytule', 'wiersz {n}: akapit dłuższy niż trzy wiersze',
       'wiersz {n}: za długi, by dało się go przeczytać na ekranie ({w} jednostek szerokości, najwyżej {m})',
-      'nie zawiera tekstu', 'pusty', 'za duży ({size} bajtów, najwyżej {max})', 'link nie zawiera tekstu base64url'],
+      'nie zawiera tekstu', 'pusty', 'za duży ({size} bajtów, najwyżej {max})', 'link nie zawiera tekstu base64url', 'Udostępnij'],
     cs: ['Načítání…', 'Celá obrazovka?', 'Celá obrazovka', 'Okno', 'Vytvořte si vlastní',
       'Vaše přání: název, pak až devět odstavců o nejvýše třech řádcích, oddělených prázdnými řádky.',
       'Náhled', 'název', 'Kopírovat odkaz', 'Zpět', 'Uložit jako video', 'Toto přání nelze zobrazit:',
@@ -138,7 +139,7 @@ var pellumWords = (function() {
       'řádek {n}: více než devět odstavců po názvu', 'řádek {n}: odstavec o více než třech řádcích',
       'řádek {n}: příliš dlouhý na čtení na obrazovce (šířka {w} jednotek, nejvýše {m})',
       'neobsahuje žádný text', 'prázdný', 'příliš velký ({size} bajtů, nejvýše {max})',
-      'odkaz neobsahuje text base64url'],
+      'odkaz neobsahuje text base64url', 'Sdílet'],
     ru: ['Загрузка…', 'Во весь экран?', 'Во весь экран', 'В окне', 'Написать своё',
       'Ваше поздравление: заголовок, затем до девяти абзацев по три строки, разделённых пустыми строками.',
       'Просмотр', 'заголовок', 'Копировать ссылку', 'Назад', 'Сохранить видео', 'Это поздравление нельзя показать:',
@@ -150,7 +151,7 @@ var pellumWords = (function() {
       'строка {n}: больше девяти абзацев после заголовка', 'строка {n}: абзац длиннее трёх строк',
       'строка {n}: слишком длинная, чтобы прочесть на экране (ширина {w} единиц, не больше {m})',
       'не содержит текста', 'пусто', 'слишком большой ({size} байт, не больше {max})',
-      'в ссылке нет текста base64url'],
+      'в ссылке нет текста base64url', 'Поделиться'],
     uk: ['Завантаження…', 'На весь екран?', 'На весь екран', 'У вікні', 'Написати своє',
       'Ваше привітання: заголовок, далі до дев’яти абзаців до трьох рядків, розділених порожніми рядками.',
       'Перегляд', 'заголовок', 'Копіювати посилання', 'Назад', 'Зберегти відео', 'Це привітання не можна показати:',
@@ -162,7 +163,7 @@ var pellumWords = (function() {
       'рядок {n}: понад дев’ять абзаців після заголовка', 'рядок {n}: абзац, довший за три рядки',
       'рядок {n}: задовгий, щоб прочитати на екрані (ширина {w} одиниць, не більше {m})',
       'не містить тексту', 'порожньо', 'завеликий ({size} байтів, не більше {max})',
-      'у посиланні немає тексту base64url'],
+      'у посиланні немає тексту base64url', 'Поділитися'],
     el: ['Φόρτωση…', 'Πλήρης οθόνη;', 'Πλήρης οθόνη', 'Παράθυρο', 'Φτιάξτε το δικό σας',
       'Η ευχή σας: ένας τίτλος, έπειτα έως εννέα παράγραφοι έως τριών γραμμών, με κενές γραμμές ανάμεσα.',
       'Προεπισκόπηση', 'τίτλος', 'Αντιγραφή συνδέσμου', 'Πίσω', 'Αποθήκευση ως βίντεο', 'Αυτή η ευχή δεν μπορεί να προβληθεί:',
@@ -174,7 +175,7 @@ var pellumWords = (function() {
       'γραμμή {n}: περισσότερες από εννέα παράγραφοι μετά τον τίτλο', 'γραμμή {n}: παράγραφος με περισσότερες από τρεις γραμμές',
       'γραμμή {n}: πολύ μεγάλη για να διαβαστεί στην οθόνη (πλάτος {w} μονάδες, το πολύ {m})',
       'δεν περιέχει κείμενο', 'κενό', 'πολύ μεγάλο ({size} byte, το πολύ {max})',
-      'ο σύνδεσμος δεν περιέχει κείμενο base64url'],
+      'ο σύνδεσμος δεν περιέχει κείμενο base64url', 'Κοινοποίηση'],
     tr: ['Yükleniyor…', 'Tam ekran?', 'Tam ekran', 'Pencere', 'Kendininkini yap',
       'Tebriğiniz: bir başlık, ardından boş satırlarla ayrılmış, en çok üçer satırlık en fazla dokuz paragraf.',
       'Önizleme', 'başlık', 'Bağlantıyı kopyala', 'Geri', 'Video olarak kaydet', 'Bu tebrik gösterilemiyor:',
@@ -185,7 +186,7 @@ var pellumWords = (function() {
       'satır {n}: yazı tipinde {code} karakteri yok', 'satır {n}, sütun {c}: UTF-8 değil ({why})',
       'satır {n}: başlıktan sonra dokuzdan fazla paragraf', 'satır {n}: üç satırdan uzun bir paragraf',
       'satır {n}: ekranda okunamayacak kadar uzun ({w} birim genişliğinde, en çok {m})',
-      'metin içermiyor', 'boş', 'çok büyük ({size} bayt, en çok {max})', 'bağlantıda base64url metni yok'],
+      'metin içermiyor', 'boş', 'çok büyük ({size} bayt, en çok {max})', 'bağlantıda base64url metni yok', 'Paylaş'],
     ja: ['読み込み中…', '全画面にしますか？', '全画面', 'ウィンドウ', '自分で作る',
       'あなたのあいさつ: タイトルのあとに、空行で区切った3行までの段落を9つまで。',
       'プレビュー', 'タイトル', 'リンクをコピー', '戻る', '動画として保存', 'このあいさつは表示できません:',
@@ -197,7 +198,7 @@ var pellumWords = (function() {
       '{n} 行目: タイトルのあとの段落が9つを超えています', '{n} 行目: 段落が3行を超えています',
       '{n} 行目: 長すぎて画面で読めません (幅 {w} 単位、最大 {m})',
       'テキストがありません', '空です', '大きすぎます ({size} バイト、最大 {max})',
-      'リンクに base64url のテキストがありません'],
+      'リンクに base64url のテキストがありません', '共有'],
     zh: ['正在加载…', '全屏显示？', '全屏', '窗口', '自己写一个',
       '你的祝福：一个标题，然后最多九段，每段最多三行，段与段之间空一行。',
       '预览', '标题', '复制链接', '返回', '保存为视频', '这段祝福无法显示：',
@@ -208,7 +209,7 @@ var pellumWords = (function() {
       '第 {n} 行：字体中没有字符 {code}', '第 {n} 行第 {c} 列：不是 UTF-8（{why}）',
       '第 {n} 行：标题之后超过九段', '第 {n} 行：一段超过三行',
       '第 {n} 行：太长，无法在屏幕上阅读（宽 {w} 单位，最多 {m}）',
-      '没有文字', '为空', '太大（{size} 字节，最多 {max}）', '链接中没有 base64url 文本'],
+      '没有文字', '为空', '太大（{size} 字节，最多 {max}）', '链接中没有 base64url 文本', '分享'],
     ko: ['불러오는 중…', '전체 화면으로 볼까요?', '전체 화면', '창', '직접 만들기',
       '인사말: 제목 다음에 빈 줄로 나눈 세 줄 이하의 문단을 아홉 개까지.',
       '미리 보기', '제목', '링크 복사', '뒤로', '동영상으로 저장', '이 인사말은 보여 줄 수 없습니다:',
@@ -220,7 +221,7 @@ var pellumWords = (function() {
       '{n}번째 줄: 제목 뒤의 문단이 아홉 개를 넘습니다', '{n}번째 줄: 문단이 세 줄을 넘습니다',
       '{n}번째 줄: 화면에서 읽기에 너무 깁니다 (너비 {w} 단위, 최대 {m})',
       '텍스트가 없습니다', '비어 있습니다', '너무 큽니다 ({size}바이트, 최대 {max})',
-      '링크에 base64url 텍스트가 없습니다'],
+      '링크에 base64url 텍스트가 없습니다', '공유'],
     ar: ['جارٍ التحميل…', 'ملء الشاشة؟', 'ملء الشاشة', 'نافذة', 'اصنع تهنئتك',
       'تهنئتك: عنوان، ثم حتى تسع فقرات لا تزيد كل منها على ثلاثة أسطر، بينها أسطر فارغة.',
       'معاينة', 'العنوان', 'نسخ الرابط', 'رجوع', 'حفظ كفيديو', 'لا يمكن عرض هذه التهنئة:',
@@ -231,7 +232,7 @@ var pellumWords = (function() {
       'السطر {n}: الخط لا يحوي الحرف {code}', 'السطر {n}، العمود {c}: ليس UTF-8 ({why})',
       'السطر {n}: أكثر من تسع فقرات بعد العنوان', 'السطر {n}: فقرة من أكثر من ثلاثة أسطر',
       'السطر {n}: أطول من أن يُقرأ على الشاشة (عرضه {w} وحدة، والحد {m})',
-      'لا يحوي نصًا', 'فارغ', 'كبير جدًا ({size} بايت، والحد {max})', 'لا يحوي الرابط نص base64url'],
+      'لا يحوي نصًا', 'فارغ', 'كبير جدًا ({size} بايت، والحد {max})', 'لا يحوي الرابط نص base64url', 'مشاركة'],
     he: ['טוען…', 'מסך מלא?', 'מסך מלא', 'חלון', 'כתבו ברכה משלכם',
       'הברכה שלכם: כותרת, ואחריה עד תשע פסקאות של עד שלוש שורות, עם שורות ריקות ביניהן.',
       'תצוגה מקדימה', 'כותרת', 'העתקת קישור', 'חזרה', 'שמירה כסרטון', 'אי אפשר להציג את הברכה הזאת:',
@@ -242,18 +243,18 @@ var pellumWords = (function() {
       'שורה {n}: בגופן אין את התו {code}', 'שורה {n}, עמודה {c}: לא UTF-8 ({why})',
       'שורה {n}: יותר מתשע פסקאות אחרי הכותרת', 'שורה {n}: פסקה של יותר משלוש שורות',
       'שורה {n}: ארוכה מכדי לקרוא על המסך (ברוחב {w} יחידות, לכל היותר {m})',
-      'אין בה טקסט', 'ריקה', 'גדולה מדי ({size} בתים, לכל היותר {max})', 'בקישור אין טקסט base64url']
+      'אין בה טקסט', 'ריקה', 'גדולה מדי ({size} בתים, לכל היותר {max})', 'בקישור אין טקסט base64url', 'שיתוף']
   };
   var rightToLeft = {ar: true, he: true};
   // The page's elements and the word each shows: its whole text, or (label:) the text before
   // its control.
   var elements = [
-    ['#loading p', 0], ['#question p', 1], ['#fullscreen', 2], ['#window', 3], ['#make-open', 4],
-    ['#make > p:first-child', 5], ['label:make-slot', 6], ['#make-slot option[value="0"]', 7],
-    ['#make-copy', 8], ['#make-back', 9], ['#make-video', 10], ['#refused p:first-child', 11],
-    ['#end p:first-child', 12], ['#again', 13], ['#end-video', 10], ['#video > p:first-child', 10],
+    ['#loading p', 0], ['#question .title', 1], ['#fullscreen', 2], ['#window', 3], ['#make-open', 4],
+    ['#make .title', 4], ['#make-text-label', 5], ['label:make-slot', 6], ['#make-slot option[value="0"]', 7],
+    ['#make-copy', 8], ['#make-share', 36], ['#make-back', 9], ['#make-video', 10], ['#refused .title', 11],
+    ['#end .title', 12], ['#again', 13], ['#end-video', 10], ['#video .title', 10],
     ['label:video-size', 14], ['label:video-fps', 15], ['#video-save', 16], ['#video-back', 9],
-    ['#video-cancel', 17], ['#failure', 18]
+    ['#video-cancel', 17], ['#video-share', 36], ['#failure', 18]
   ];
 
   function chosen() {

@@ -1,0 +1,51 @@
+"""Fills in the page (standard input to standard output) the table of what the show fetches:
+@PELLUM_FILES@ becomes a JSON object from each name the module asks for (pellum.js, pellum.wasm,
+data/NAME) to the file served, in its smaller form where the build made one (a PNG's lossless
+WebP), with ?v= and the first 16 hex digits of its SHA-256. A name that changes with its content
+may be cached for good (scripts/web-serve.py).
+Usage: page_files.py BUILD_WEB_DIR <PAGE >PAGE_OUT"""
+import hashlib
+import json
+import os
+import sys
+
+PLACEHOLDER = "@PELLUM_FILES@"
+SMALLER = {".png": ".webp"}
+
+
+def version(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()[:16]
+
+
+def files(build):
+    names = ["pellum.js", "pellum.wasm"]
+    data = os.path.join(build, "data")
+    names += ["data/" + name for name in sorted(os.listdir(data)) if not name.endswith(tuple(SMALLER.values()))]
+    table = {}
+    for name in names:
+        stem, ext = os.path.splitext(name)
+        served = name
+        if ext in SMALLER and os.path.isfile(os.path.join(build, stem + SMALLER[ext])):
+            served = stem + SMALLER[ext]
+        table[name] = served + "?v=" + version(os.path.join(build, served))
+    return table
+
+
+def main():
+    build = sys.argv[1]
+    page = sys.stdin.read()
+    if page.count(PLACEHOLDER) != 1:
+        print(f"page_files.py: the page has no single {PLACEHOLDER}", file=sys.stderr)
+        return 1
+    try:
+        table = files(build)
+    except OSError as error:
+        print(f"page_files.py: {error}", file=sys.stderr)
+        return 1
+    sys.stdout.write(page.replace(PLACEHOLDER, json.dumps(table, sort_keys=True)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
