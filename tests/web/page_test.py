@@ -428,7 +428,7 @@ FAKE_SHARE = """(function() {
 def test_share_hands_over_link_and_file(page, base, out):
     script = page.command("Page.addScriptToEvaluateOnNewDocument", source=FAKE_SHARE)["identifier"]
     try:
-        open_make(page, base, query)
+        open_make(page, base)
         click(page, "make-text")
         type_text(page, "Merry Christmas")
         expected = link_of(base, "Merry Christmas")
