@@ -2,7 +2,8 @@
 @PELLUM_FILES@ becomes a JSON object from each name the module asks for (pellum.js, pellum.wasm,
 data/NAME) to the file served, in its smaller form where the build made one (a PNG's lossless
 WebP), with ?v= and the first 16 hex digits of its SHA-256. A name that changes with its content
-may be cached for good (scripts/web-serve.py).
+may be cached for good (scripts/web-serve.py). @PELLUM_SIZES@ becomes the bytes of each file served,
+by the same names, for the page's progress line.
 Usage: page_files.py BUILD_WEB_DIR <PAGE >PAGE_OUT"""
 import hashlib
 import json
@@ -10,6 +11,7 @@ import os
 import sys
 
 PLACEHOLDER = "@PELLUM_FILES@"
+SIZES_PLACEHOLDER = "@PELLUM_SIZES@"
 SMALLER = {".png": ".webp"}
 
 
@@ -22,28 +24,31 @@ def files(build):
     names = ["pellum.js", "pellum.wasm"]
     data = os.path.join(build, "data")
     names += ["data/" + name for name in sorted(os.listdir(data)) if not name.endswith(tuple(SMALLER.values()))]
-    table = {}
+    table, sizes = {}, {}
     for name in names:
         stem, ext = os.path.splitext(name)
         served = name
         if ext in SMALLER and os.path.isfile(os.path.join(build, stem + SMALLER[ext])):
             served = stem + SMALLER[ext]
         table[name] = served + "?v=" + version(os.path.join(build, served))
-    return table
+        sizes[name] = os.path.getsize(os.path.join(build, served))
+    return table, sizes
 
 
 def main():
     build = sys.argv[1]
     page = sys.stdin.read()
-    if page.count(PLACEHOLDER) != 1:
-        print(f"page_files.py: the page has no single {PLACEHOLDER}", file=sys.stderr)
-        return 1
+    for placeholder in (PLACEHOLDER, SIZES_PLACEHOLDER):
+        if page.count(placeholder) != 1:
+            print(f"page_files.py: the page has no single {placeholder}", file=sys.stderr)
+            return 1
     try:
-        table = files(build)
+        table, sizes = files(build)
     except OSError as error:
         print(f"page_files.py: {error}", file=sys.stderr)
         return 1
-    sys.stdout.write(page.replace(PLACEHOLDER, json.dumps(table, sort_keys=True)))
+    page = page.replace(PLACEHOLDER, json.dumps(table, sort_keys=True))
+    sys.stdout.write(page.replace(SIZES_PLACEHOLDER, json.dumps(sizes, sort_keys=True)))
     return 0
 
 

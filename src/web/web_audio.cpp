@@ -8,6 +8,7 @@
 extern "C" {
 void musicLoad(const char* url, double volume);
 int musicState();
+int musicComplete();
 void musicWithout(const char* why);
 int musicClockStuck();
 int musicPlay();
@@ -22,6 +23,8 @@ namespace WebAudio {
 void load(const char* url) { musicLoad(url, MusicStream::showVolumePercent / 100.0); }
 
 bool ready() { return musicState() == 1; }
+
+bool complete() { return musicComplete() != 0; }
 
 bool failed() { return musicState() < 0; }
 

@@ -1,17 +1,20 @@
-// WebAudio: the show's music through the browser's Web Audio API. The file is fetched and
-// decoded by the browser ahead of time (decodeAudioData); play starts it once, at the show's
-// volume (MusicStream::showVolumePercent), and the position follows what is heard: the
-// AudioContext's time since the start less its output latency, in whole milliseconds, never
-// going backwards and running on past the end. The JavaScript is web_audio.js.
+// WebAudio: the show's music through the browser's Web Audio API. The file is fetched as a
+// stream and decoded by the module's Vorbis decoder (WebVorbis) as its bytes arrive; play starts
+// it once a couple of seconds are there, at the show's volume (MusicStream::showVolumePercent),
+// and the position follows what is heard: the AudioContext's time since the start less its
+// output latency, in whole milliseconds, never going backwards and running on past the end.
+// When what is heard reaches what has arrived, the position holds and the page says it waits for
+// the music, until a few more seconds are there. The JavaScript is web_audio.js.
 #pragma once
 
 namespace WebAudio {
 
 // Starts fetching and decoding the music; no sound and no user gesture needed yet.
 void load(const char* url);
-// True once decoded; failed() once the fetch and both decoders gave up (the show then runs
-// without music).
+// True once enough is decoded to start (or all of it); complete() once all of it has arrived;
+// failed() once the fetch or the decoder gave up before any music (the show then runs without).
 bool ready();
+bool complete();
 bool failed();
 // From a user gesture: starts the music from its beginning (again, after stop); without
 // decoded music, or without a context that plays, the page's clock runs instead.

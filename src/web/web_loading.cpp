@@ -13,7 +13,7 @@
 namespace {
 
 struct {
-    bool withMusic = false;
+    WebLoading::Music music = WebLoading::Music::None;
 } state;
 
 // Each image reads transparent black until the browser has decoded it into its texture.
@@ -24,17 +24,30 @@ void loadImage(Texture& texture, const char* name)
     WebImages::load(texture.id, (std::string("data/") + name).c_str());
 }
 
+bool musicLoaded()
+{
+    switch (state.music) {
+    case WebLoading::Music::None:
+        return true;
+    case WebLoading::Music::Start:
+        return WebAudio::ready() || WebAudio::failed();
+    case WebLoading::Music::Whole:
+        return WebAudio::complete() || WebAudio::failed();
+    }
+    return true;
+}
+
 }
 
 namespace WebLoading {
 
-void start(bool withMusic)
+void start(Music music)
 {
-    state.withMusic = withMusic;
+    state.music = music;
     loadImage(surfaceTextures[0], surfaceImageFiles[0]);
     loadImage(surfaceTextures[1], surfaceImageFiles[1]);
     loadImage(logoTextures[0], logoImageFile);
-    if (withMusic) {
+    if (music != Music::None) {
         WebVorbis::install();
         WebAudio::load((std::string("data/") + musicFile).c_str());
     }
@@ -44,7 +57,7 @@ Progress progress()
 {
     if (WebImages::failed())
         return Progress::Failed;
-    if (WebImages::pending() > 0 || (state.withMusic && !WebAudio::ready() && !WebAudio::failed()))
+    if (WebImages::pending() > 0 || !musicLoaded())
         return Progress::Loading;
     return Progress::Loaded;
 }

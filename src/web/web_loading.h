@@ -1,14 +1,16 @@
 // WebLoading: what the page loads before the show can start: the three images, decoded by the
-// browser into their textures, and for the live show the music.
+// browser into their textures, and the music: its first seconds for the live show, all of it for
+// a video.
 #pragma once
 
 namespace WebLoading {
 
 enum class Progress { Loading, Loaded, Failed };
+// Stills and the benchmark run on a stepped clock without music.
+enum class Music { None, Start, Whole };
 
-// Starts loading into the show's textures (the context must be current); the music too when
-// withMusic (stills and the benchmark run on a stepped clock without it).
-void start(bool withMusic);
+// Starts loading into the show's textures (the context must be current), and the music.
+void start(Music music);
 // Failed once an image could not load. Music that cannot be had counts as loaded: the show then
 // runs without it.
 Progress progress();

@@ -60,8 +60,9 @@ int main(int argc, char** argv)
     }
     LevelMeter::init();
     ShowSession::attach(pageClock);
-    // A video holds the music too; stills and the benchmark need none.
-    WebLoading::start(live || request.mode == WebLink::Mode::Video);
+    // A video holds the whole music; the live show starts on its first seconds.
+    WebLoading::start(live ? WebLoading::Music::Start
+                      : request.mode == WebLink::Mode::Video ? WebLoading::Music::Whole : WebLoading::Music::None);
     WebLoop::start(request);
     return 0;
 }

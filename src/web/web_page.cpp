@@ -70,6 +70,9 @@ bool createContext(bool keepPicture)
     attributes.depth = EM_FALSE;   // only the scene target tests depth; it has its own buffer
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
+    // WebGL 1 as it is: enabling every extension the browser has costs start-up time, and the
+    // passes use none.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     attributes.preserveDrawingBuffer = keepPicture ? EM_TRUE : EM_FALSE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;

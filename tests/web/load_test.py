@@ -162,8 +162,14 @@ def test_load_on_slow_network(page, base, out):
     page_cache = files["index.html"][0]["headers"].get("cache-control", "")
     assert page_cache == "no-cache", f"the page itself is cached: Cache-Control '{page_cache}'"
     wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
-    late = [name for name, records in show_files.items() if records[0]["sent"] >= wasm["finished"]]
+    music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
+    late = [name for name, records in show_files.items() if records[0]["sent"] >= wasm["finished"] and records[0] is not music]
     assert not late, f"requested only once the module had arrived: {late}"
+    # The music streams: asked for by the module, its bytes do not slow the module's, and the
+    # show starts before all of it has come.
+    assert music["sent"] >= wasm["finished"], "the music was requested while the module was still arriving"
+    first_frame_at = music["sent"] + (figures["firstFrame"] - music["sent_ms"]) / 1000
+    assert music["finished"] is None or music["finished"] > first_frame_at, "the show waited for all of the music"
     assert wasm["headers"].get("content-type") == "application/wasm", wasm["headers"].get("content-type")
     for name, records in files.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
@@ -177,6 +183,151 @@ def test_load_on_slow_network(page, base, out):
     return report(figures, files).splitlines()[0]
 
 
+# Each check of the clock while the music streams: how far the show's clock (Module.pellumAudio's
+# lastMs) is from what is heard (the context's time since the music's start, less its latency).
+CLOCK_AGAINST_HEARD = """(function() {
+    var a = Module.pellumAudio, c = a.context;
+    var heard = (c.currentTime - a.startAt - (c.outputLatency || c.baseLatency || 0)) * 1000;
+    return {clock: a.lastMs, heard: heard, complete: a.complete, waiting: a.waiting, frames: a.frames,
+            rate: a.rate, waits: a.waits, line: document.getElementById('wait-line').textContent,
+            drawn: window.pellumPage.frameMs.length};
+})()"""
+# The clock may trail what is heard by a frame and lead it by nothing more than rounding.
+CLOCK_SLACK_MS = 50
+# Below the music's bitrate (168 kb/s): it cannot keep up.
+SLOW_BYTES_PER_S = 60e3 / 8
+# The network stops once about three seconds of the music have come (the show starts on two),
+# for this long.
+MUSIC_STOP_AFTER_BYTES = 64 * 1024
+MUSIC_STOP_S = 5
+
+
+def screen(page):
+    return page.command("Page.captureScreenshot", format="png")["data"]
+
+
+def test_music_streams_on_slow_network(page, base, out, build):
+    """From a server that holds the slow network (so that both browsers see it, and its link
+    can stop): Window pressed at once, the page says the show starts in a moment and starts it
+    by itself. Once three seconds of music have come, the network stops for 5 s: the music
+    plays what it has, then the clock and the picture hold and a line says it waits for the
+    music; the show goes on once more has arrived, its clock following what is heard while the
+    music still arrives. Then a link slower than the music: the picture holds again, and
+    nothing breaks."""
+    import web_test
+    notes = []
+    server = throttled_server(build, music_stop=(MUSIC_STOP_AFTER_BYTES, MUSIC_STOP_S))
+    try:
+        web_test.open_page(page, "about:blank")
+        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
+        assert not page.evaluate("window.pellumPage.ready"), "the show was ready before its files could arrive"
+        web_test.click(page, "window")
+        page.wait_for("document.getElementById('wait-line').textContent.indexOf('starts in a moment') >= 0", 5,
+                      "the line saying the show starts in a moment")
+        page.wait_for("window.pellumPage.firstFrameMs !== null", 60, "the show starting by itself")
+        started = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert not started["complete"], "all of the music had come before the show started"
+        page.wait_for("Module.pellumAudio.waiting", 10, "the clock waiting for the music")
+        held = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert server.stopped_at is not None, "the show waited before the network stopped"
+        assert "Waiting for the music" in held["line"], held
+        first = screen(page)
+        time.sleep(0.5)
+        later = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert later["waiting"], "the network came back too soon for the check"
+        assert later["clock"] == held["clock"], f"the clock moved while waiting: {held} {later}"
+        assert later["drawn"] > held["drawn"], "no frames were drawn while waiting"
+        assert screen(page) == first, "the picture moved while waiting for the music"
+        notes.append(f"held at {held['clock'] / 1000:.2f} s")
+        page.wait_for("!Module.pellumAudio.waiting", 20, "the show going on once the network is back")
+        back = time.monotonic() - server.stopped_at
+        # From here on the link is slower than the music.
+        server.link.bytes_per_s = SLOW_BYTES_PER_S
+        assert back >= MUSIC_STOP_S, f"the show went on {back:.1f} s after the network stopped, before it came back"
+        page.wait_for("document.getElementById('wait-line').textContent == ''", 2, "the waiting line gone")
+        notes.append(f"went on {back:.1f} s after the network stopped")
+        # While more still arrives, the clock is what is heard.
+        checks = 0
+        for _ in range(8):
+            time.sleep(0.15)
+            now = page.evaluate(CLOCK_AGAINST_HEARD)
+            if now["complete"] or now["waiting"]:
+                break
+            assert -CLOCK_SLACK_MS <= now["heard"] - now["clock"] <= CLOCK_SLACK_MS, now
+            assert now["clock"] > held["clock"], now
+            checks += 1
+        assert checks >= 3, f"only {checks} checks of the clock before the music had all come"
+        notes.append(f"clock within {CLOCK_SLACK_MS} ms of what is heard in {checks} checks")
+        # Slower than the music: it waits again, the picture holding, and nothing breaks.
+        waits = held["waits"]
+        page.wait_for(f"Module.pellumAudio.waits > {waits} && Module.pellumAudio.waiting", 30,
+                      "waiting on a link slower than the music")
+        slow = page.evaluate(CLOCK_AGAINST_HEARD)
+        first = screen(page)
+        time.sleep(0.5)
+        assert screen(page) == first, "the picture moved while waiting on the slow link"
+        assert page.evaluate("Module.pellumAudio.lastMs") == slow["clock"], "the clock moved while waiting"
+        assert not page.evaluate(web_test.panel_shown("failed")), "the show failed on the slow link"
+        notes.append(f"held again at {slow['clock'] / 1000:.1f} s on {SLOW_BYTES_PER_S * 8 / 1000:.0f} kb/s")
+        errors = web_test.console_errors(page)
+        assert not errors, f"console errors: {errors}"
+        web_test.press_escape(page)
+        page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
+    finally:
+        server.shutdown()
+    return "; ".join(notes)
+
+
+# Slow enough that the page is still loading while each of its words is measured.
+CRAWL_BYTES_PER_S = 40e3
+
+
+def test_loading_words_fit_and_read(page, base, out, build):
+    """The words of loading (the progress line under the question, the show starting in a
+    moment, waiting for the music) at every screen size: nothing sideways or cut off, readable
+    text, and axe-core finds nothing."""
+    import page_test
+    import web_test
+    table, axe, seen = {}, {}, {}
+    shots = os.path.join(out, "panels")
+    os.makedirs(shots, exist_ok=True)
+    server = throttled_server(build, music_stop=(MUSIC_STOP_AFTER_BYTES, 60), bytes_per_s=CRAWL_BYTES_PER_S)
+    try:
+        web_test.open_page(page, "about:blank")
+        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        page.wait_for(web_test.panel_shown("question") + " && /Loading: \\d+ %/.test(document.getElementById('progress').textContent)",
+                      30, "the progress line under the question")
+        page_test.measure_panel(page, "question", shots, table, axe)
+        seen["question"] = page.evaluate("document.getElementById('progress').textContent")
+        page_test.reset_screen(page)
+        web_test.click(page, "window")
+        page.wait_for("/starts in a moment/.test(document.getElementById('wait-line').textContent)", 5,
+                      "the show starting in a moment")
+        page_test.measure_panel(page, "stage", shots, table, axe)
+        seen["starting"] = page.evaluate("document.getElementById('wait-line').textContent")
+        assert not page.evaluate("window.pellumPage.ready"), "the show became ready while its words were measured"
+        page_test.reset_screen(page)
+        server.link.bytes_per_s = DOWN_BYTES_PER_S
+        page.wait_for("window.Module && Module.pellumAudio && Module.pellumAudio.waiting", 60, "waiting for the music")
+        page_test.measure_panel(page, "stage", shots, table, axe)
+        seen["waiting"] = page.evaluate("document.getElementById('wait-line').textContent")
+        assert page.evaluate("Module.pellumAudio.waiting"), "the music came while its line was measured"
+    finally:
+        page_test.reset_screen(page)
+        server.shutdown()
+    # The line over the picture lets taps through to the show (pointer-events: none), so no
+    # point of the screen hits it; that is all 'unreachable' could say of it.
+    for found in table.values():
+        found["unreachable"] = [name for name in found["unreachable"] if name != "wait-line"]
+    faults = [f"{where}: {'; '.join(page_test.panel_faults(found))}" for where, found in table.items()
+              if page_test.panel_faults(found)]
+    violations = [f"{panel}: {v['id']} ({', '.join(v['nodes'])})" for panel, found in axe.items() for v in found]
+    assert not faults and not violations, " | ".join(faults + ["axe " + v for v in violations])
+    return "; ".join(f"'{text}'" for text in seen.values()) + \
+        f" at {len(page_test.SCREENS)} screens each: nothing sideways or cut off; axe-core: no violation"
+
+
 class SharedLink:
     """One slow link for every connection of a server: each chunk waits for its turn at the rate."""
 
@@ -184,6 +335,11 @@ class SharedLink:
         self.bytes_per_s = bytes_per_s
         self.lock = threading.Lock()
         self.free_at = 0.0
+
+    def stop(self, seconds):
+        """Nothing passes for this long from now."""
+        with self.lock:
+            self.free_at = max(self.free_at, time.monotonic()) + seconds
 
     def pass_through(self, size):
         with self.lock:
@@ -194,13 +350,15 @@ class SharedLink:
             time.sleep(wait)
 
 
-def throttled_server(directory):
-    """scripts/web-serve.py's handler behind a shared link of the slow network's speed and round
-    trip, for a browser DevTools cannot throttle; server.requests records what was asked for:
-    name (path and query), when it came and when its last byte left (time.monotonic), encoding."""
+def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
+    """scripts/web-serve.py's handler behind a shared link (server.link) of the slow network's
+    speed and round trip, for a browser DevTools cannot throttle; server.requests records what
+    was asked for: name (path and query), when it came and when its last byte left
+    (time.monotonic), encoding. music_stop (bytes, seconds): the link stops for that long once
+    that much of the music has gone (at server.stopped_at)."""
     import web_test   # noqa: F401  (puts scripts/ on the path)
     web_serve = importlib.import_module("web-serve")
-    link = SharedLink(DOWN_BYTES_PER_S)
+    link = SharedLink(bytes_per_s)
     requests = []
 
     class Throttled(web_serve.Handler):
@@ -217,16 +375,23 @@ def throttled_server(directory):
             super().send_header(keyword, value)
 
         def copyfile(self, source, outputfile):
+            sent = 0
             while True:
                 chunk = source.read(16384)
                 if not chunk:
                     break
                 link.pass_through(len(chunk))
                 outputfile.write(chunk)
+                sent += len(chunk)
+                if music_stop and ".ogg" in self.path and sent >= music_stop[0] and server.stopped_at is None:
+                    server.stopped_at = time.monotonic()
+                    link.stop(music_stop[1])
             self.record["finished"] = time.monotonic()
 
     server = web_serve.serve(directory, handler=Throttled)
     server.requests = requests
+    server.link = link
+    server.stopped_at = None
     return server
 
 
@@ -245,7 +410,8 @@ def test_load_from_slow_server(page, base, out, build):
         figures = page.evaluate("""(function() {
             var m = window.pellumLoadMarks, p = window.pellumPage;
             return {question: m.question, clicked: p.clickedAt, firstFrame: p.clickedAt + p.firstFrameMs,
-                    heard: m.heard}; })()""")
+                    heard: m.heard, now: performance.now()}; })()""")
+        figures["firstFrameAt"] = time.monotonic() - (figures["now"] - figures["firstFrame"]) / 1000
         web_test.press_escape(page)
         page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
     finally:
@@ -261,8 +427,11 @@ def test_load_from_slow_server(page, base, out, build):
     for name, records in show_files.items():
         assert len(records) == 1, f"{name} was requested {len(records)} times (a preload not taken up)"
     wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
-    late = [name for name, records in show_files.items() if records[0]["came"] >= wasm["finished"]]
+    music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
+    late = [name for name, records in show_files.items() if records[0]["came"] >= wasm["finished"] and records[0] is not music]
     assert not late, f"requested only once the module had arrived: {late}"
+    assert music["came"] >= wasm["finished"], "the music was requested while the module was still arriving"
+    assert music["finished"] is None or music["finished"] > figures["firstFrameAt"], "the show waited for all of the music"
     for name, records in shown.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
             assert records[0]["encoding"] in ("br", "gzip"), f"{name} came with Content-Encoding {records[0]['encoding']}"

@@ -172,10 +172,15 @@ def press_escape(page):
                      windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
 
 
+# The question comes with the page; the show can start once the module, the images and the
+# music's first seconds are there.
+SHOW_READY = "window.pellumPage && window.pellumPage.ready"
+
+
 def start_show(page, button):
-    """From the question, starts the show with one of its buttons ('window' or 'fullscreen') and
-    waits for its first frame; the music position (ms) then."""
-    page.wait_for(panel_shown("question"), 30, "the start question")
+    """From the question, once the show can start, starts it with one of its buttons ('window'
+    or 'fullscreen') and waits for its first frame; the music position (ms) then."""
+    page.wait_for(panel_shown("question") + " && " + SHOW_READY, 30, "the start question, ready")
     click(page, button)
     page.wait_for("window.pellumPage.firstFrameMs !== null", 10, "the first frame after the click")
     assert not page.evaluate(panel_shown("question")), "the question is still shown"
@@ -200,10 +205,16 @@ def expect_show_ended(page, what):
 
 
 def test_page_loads_without_console_errors(page, base, out):
-    # The question comes only once the music and the images are decoded: all loading is done.
+    # The question comes at once; the show is ready once the images and the music's first
+    # seconds are decoded, and all of the music follows.
     open_page(page, base + "index.html")
     page.wait_for(panel_shown("question"), 30, "the start question")
-    return "start question shown once everything loaded"
+    page.wait_for(SHOW_READY, 30, "the show ready to start")
+    page.wait_for("Module.pellumAudio.complete && document.getElementById('progress').textContent == ''", 30,
+                  "all of the music, and the progress line gone")
+    errors = console_errors(page)
+    assert not errors, f"console errors: {errors}"
+    return "start question shown at once, then everything loaded"
 
 
 def test_stepped_frames_match_golden(page, base, out, golden, compare_frames):
@@ -530,16 +541,7 @@ def test_leaving_full_screen_ends_show(page, base, out):
 # Moves the running show to music position SECONDS as a seek would: the music plays on from
 # there and the clock that the show reads follows it.
 def seek_music(page, seconds):
-    page.evaluate(f"""(function() {{
-        var a = Module.pellumAudio;
-        a.source.stop();
-        a.source.disconnect();
-        a.source = a.context.createBufferSource();
-        a.source.buffer = a.buffer;
-        a.source.connect(a.gain);
-        a.startAt = a.context.currentTime - {seconds};
-        a.source.start(0, {seconds});
-    }})()""")
+    page.evaluate(f"Module.pellumAudio.moveTo({seconds * 1000})")
 
 
 def test_natural_end_then_play_again(page, base, out):
@@ -658,6 +660,7 @@ MAX_LENGTH_DIFFERENCE = 1024
 def test_wasm_decoder_matches_browser(page, base, out):
     open_page(page, base + "index.html?decoder=wasm")
     page.wait_for(panel_shown("question"), 60, "the start question with the wasm decoder")
+    page.wait_for("Module.pellumAudio && Module.pellumAudio.complete", 60, "all of the music decoded as it streamed")
     assert page.evaluate("Module.pellumAudio.decoder") == "wasm", "the browser's decoder was used"
     figures = evaluate_async(page, DECODERS_DIFFER)
     assert figures["channels"] == figures["channelsTheirs"], figures
@@ -1485,6 +1488,8 @@ def main():
         (test_video_without_h264_is_webm, ()),
         (test_video_link_refusals, ()),
         (load_test.test_load_on_slow_network, ()),
+        (load_test.test_music_streams_on_slow_network, (build,)),
+        (load_test.test_loading_words_fit_and_read, (build,)),
         (load_test.test_load_from_slow_server, (build,)),
     ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
