@@ -1,7 +1,7 @@
 // Greeting fuzzer: the input is the bytes of a greeting file. The parser must either refuse
-// with a one-line reason, or accept a title and slots that the font and its colour emoji can
-// draw (no variation selector left), of at most three lines each, whose lines the fit rule
-// keeps between the margins.
+// with a one-line reason, or accept a title and slots that the font can draw (with no text
+// stack, as here, a line the face lacks a character of is refused), of at most three lines
+// each, whose lines the fit rule keeps between the margins.
 #include "effects/greeting.h"
 #include "effects/text_fit.h"
 #include "gpu/font_layout.h"
@@ -22,7 +22,7 @@ void checkText(const std::string& text, int number)
         ++lines;
         const char* p = line.text.c_str();
         while (const char32_t c = nextCodePoint(&p))
-            if (c == 0xFFFD || (fontGlyphFor(c) < 0 && emojiFor(c) < 0))
+            if (c == 0xFFFD || fontGlyphFor(c) < 0)
                 std::abort();
         const float right = line.penX + static_cast<float>(textAdvance(line.text.c_str())) * line.scale;
         if (line.penX < textFitMargin || right > textSpaceWidth - textFitMargin + 0.01f ||

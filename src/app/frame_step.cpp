@@ -3,11 +3,14 @@
 
 #include "app/timeline.h"
 #include "audio/level_meter.h"
+#include "effects/text_sequence.h"
 
 namespace FrameStep {
 
 bool draw(ShowClock& clock, const FrameLayout& layout)
 {
+    // What the texts need at this size is made before the clock is sampled, not while drawing.
+    prepareTextSequence(layout);
     LevelMeter::update(clock);
     return Timeline::frame(layout);
 }

@@ -6,6 +6,7 @@
 #include "app/capture.h"
 #include "app/data_folder.h"
 #include "app/demo.h"
+#include "app/desktop_text_stack.h"
 #include "app/greeting_file.h"
 #include "app/options.h"
 #include "audio/music_stream.h"
@@ -39,6 +40,7 @@ bool chooseTexts(const Options& options, std::string* error)
 {
     if (options.greetingFile.empty())
         return true;
+    useDesktopTextStack();
     Greeting greeting;
     if (!loadGreetingFile(options.greetingFile, &greeting, error))
         return false;

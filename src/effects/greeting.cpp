@@ -3,9 +3,11 @@
 #include "effects/greeting.h"
 
 #include "effects/text_fit.h"
+#include "effects/text_stack.h"
 #include "gpu/font_layout.h"
 #include "gpu/utf8.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -40,21 +42,25 @@ std::string codePointName(char32_t c)
     return name;
 }
 
-// One line of the file, decoded: its text with tabs as spaces, no variation selectors and no
-// trailing spaces.
+// Characters that are never drawn, whatever the faces: controls, the byte-order mark and the
+// two non-characters. Refused as the face lacks them.
+bool neverDrawn(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF;
+}
+
+// One line of the file, decoded: its text with tabs as spaces and no trailing spaces.
 struct FileLine {
     std::string text;
-    int width = 0;   // summed glyph and emoji advances, text units
+    char32_t firstLacking = 0;   // the first character the handwriting face lacks; 0 when none
 };
 
 // Decodes the line starting at bytes[*pos], leaving *pos after its line end. False with the
-// reason in `error` at the first character that is not UTF-8 or neither in the font nor one of
-// its colour emoji.
+// reason in `error` at the first character that is not UTF-8 or never drawn.
 bool readLine(const unsigned char* bytes, size_t size, size_t* pos, int lineNumber, FileLine* line,
               std::string* error)
 {
     int column = 1;
-    bool afterEmoji = false;
     while (*pos < size) {
         char32_t c = 0;
         const Utf8Fault fault = decodeUtf8(bytes, size, pos, &c);
@@ -71,27 +77,43 @@ bool readLine(const unsigned char* bytes, size_t size, size_t* pos, int lineNumb
         }
         if (c == '\t')
             c = ' ';
-        // After an emoji a variation selector asks for its colour or its plain form; the show has
-        // one picture for both, so the selector is dropped. Anywhere else it is refused.
-        if (isVariationSelector(c) && afterEmoji) {
-            afterEmoji = false;
-            ++column;
-            continue;
-        }
-        const bool emoji = emojiFor(c) >= 0;
-        if (fontGlyphFor(c) < 0 && !emoji) {
+        if (neverDrawn(c)) {
             *error = lineLabel(lineNumber) + "the font has no character " + codePointName(c);
             return false;
         }
+        if (fontGlyphFor(c) < 0 && line->firstLacking == 0)
+            line->firstLacking = c;
         appendUtf8(&line->text, c);
-        line->width += advanceOf(c);
-        afterEmoji = emoji;
         ++column;
     }
-    while (!line->text.empty() && line->text.back() == ' ') {
+    while (!line->text.empty() && line->text.back() == ' ')
         line->text.pop_back();
-        line->width -= fontGlyphs[fontGlyphFor(' ')].advance;
+    return true;
+}
+
+// The line's width in text units: the face's advances, or the text stack's measure of a line
+// the face lacks a character of. False with the reason when it cannot be drawn: with no stack,
+// or where no installed face has a character, that character; a stack that fails, its reason.
+bool measureLine(const FileLine& line, int lineNumber, int* width, std::string* error)
+{
+    if (line.firstLacking == 0) {
+        *width = textAdvance(line.text.c_str());
+        return true;
     }
+    StackLineMeasure measure;
+    std::string why;
+    if (!measureStackLine(line.text, &measure, &why)) {
+        // With no stack at all, the face's own refusal; a stack that fails says why.
+        *error = lineLabel(lineNumber) +
+                 (textStack() ? why : "the font has no character " + codePointName(line.firstLacking));
+        return false;
+    }
+    if (measure.unknownGlyphs > 0) {
+        const char32_t c = measure.firstUnknown != 0 ? measure.firstUnknown : line.firstLacking;
+        *error = lineLabel(lineNumber) + "the font has no character " + codePointName(c);
+        return false;
+    }
+    *width = static_cast<int>(std::ceil(measure.width));
     return true;
 }
 
@@ -127,8 +149,11 @@ bool parseGreeting(const unsigned char* bytes, size_t size, Greeting* greeting, 
             *error = lineLabel(lineNumber) + "a paragraph of more than three lines";
             return false;
         }
-        if (line.width > widestReadableLine()) {
-            *error = lineLabel(lineNumber) + "too long to read on screen (" + std::to_string(line.width) +
+        int width = 0;
+        if (!measureLine(line, lineNumber, &width, error))
+            return false;
+        if (width > widestReadableLine()) {
+            *error = lineLabel(lineNumber) + "too long to read on screen (" + std::to_string(width) +
                      " units wide, at most " + std::to_string(widestReadableLine()) + ")";
             return false;
         }
@@ -149,6 +174,15 @@ const std::string& greetingText(const Greeting& greeting, int number)
     return number <= 0 || number > greetingSlotCount ? greeting.title : greeting.slots[number - 1];
 }
 
+bool faceDrawsLine(const std::string& line)
+{
+    const char* text = line.c_str();
+    while (const char32_t codePoint = nextCodePoint(&text))
+        if (fontGlyphFor(codePoint) < 0)
+            return false;
+    return true;
+}
+
 std::vector<PlacedLine> placeTextLines(const std::string& text, Vec2 pen)
 {
     std::vector<PlacedLine> lines;
@@ -158,9 +192,18 @@ std::vector<PlacedLine> placeTextLines(const std::string& text, Vec2 pen)
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        lines.push_back(PlacedLine{line, 0.0f, 0.0f, 1.0f});
-        widths.push_back(textAdvance(line.c_str()));
+        PlacedLine line{text.substr(start, end == std::string::npos ? std::string::npos : end - start)};
+        line.stack = !faceDrawsLine(line.text);
+        StackLineMeasure measure;
+        std::string why;
+        if (line.stack && measureStackLine(line.text, &measure, &why)) {
+            line.width = measure.width;
+            line.rightToLeft = measure.rightToLeft;
+        } else {
+            line.width = static_cast<float>(textAdvance(line.text.c_str()));
+        }
+        widths.push_back(static_cast<int>(std::ceil(line.width)));
+        lines.push_back(line);
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -170,6 +213,9 @@ std::vector<PlacedLine> placeTextLines(const std::string& text, Vec2 pen)
         lines[i].penX = places[i].penX;
         lines[i].baseline = places[i].baseline;
         lines[i].scale = places[i].scale;
+        // Right to left, the line stands mirrored: it ends where a left-to-right one starts.
+        if (lines[i].rightToLeft)
+            lines[i].penX = textSpaceWidth - places[i].penX - lines[i].width * places[i].scale;
     }
     return lines;
 }

@@ -5,9 +5,9 @@
 // The file: paragraphs separated by blank lines; the first is the title, each next one fills
 // the next ten-second slot; up to three lines a paragraph. CR LF line ends and a leading
 // byte-order mark are accepted, tabs count as spaces, spaces at a line's end are dropped.
-// Besides the font's characters, its colour emoji (emojiCodes) may be used, each alone: a
-// variation selector right after one is accepted and dropped, and a skin tone, a joined
-// sequence (U+200D) or a flag is refused at its first character the show cannot draw.
+// A line the handwriting face can draw whole is measured with its advances; any other line
+// (another script, emoji, right to left) with the text stack (text_stack.h), which then draws
+// it. Control characters are refused, and so is a character no installed face has.
 #pragma once
 
 #include "geometry/vec.h"
@@ -28,20 +28,27 @@ struct Greeting {
 };
 
 // Parses a greeting file's bytes. False with one line in `error` when it cannot be shown:
-// "line 4: the font has no character U+1F3FB", "line 2, column 7: not UTF-8 (an overlong
+// "line 4: the font has no character U+E000", "line 2, column 7: not UTF-8 (an overlong
 // encoding)", "line 30: more than nine paragraphs after the title", "holds no text", ...
 bool parseGreeting(const unsigned char* bytes, size_t size, Greeting* greeting, std::string* error);
 
 // The text numbered as the text sequence numbers them: 0 the title, 1-9 the slots.
 const std::string& greetingText(const Greeting& greeting, int number);
 
+// Whether the handwriting face has every character of the UTF-8 line.
+bool faceDrawsLine(const std::string& line);
+
 // One line of a text as it is drawn: its UTF-8 and where (text units, see text_fit.h).
 struct PlacedLine {
     std::string text;
-    float penX;
-    float baseline;
-    float scale;
+    float penX = 0.0f;        // the pen's start: the line's left end, right to left as well
+    float baseline = 0.0f;
+    float scale = 1.0f;
+    bool stack = false;       // drawn by the text stack, not the face
+    bool rightToLeft = false;
+    float width = 0.0f;       // before scaling, text units
 };
 
-// A text's lines placed by the fit rule from its pen (x, first baseline); none for "".
+// A text's lines placed by the fit rule from its pen (x, first baseline); none for "". A line
+// that reads right to left is mirrored: it ends at the right where one left to right starts.
 std::vector<PlacedLine> placeTextLines(const std::string& text, Vec2 pen);

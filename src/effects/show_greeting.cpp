@@ -6,6 +6,7 @@ namespace {
 struct State {
     Greeting greeting;
     bool set = false;
+    int version = 0;
 } state;
 
 }
@@ -14,12 +15,16 @@ void setShowGreeting(const Greeting& greeting)
 {
     state.greeting = greeting;
     state.set = true;
+    ++state.version;
 }
 
 void clearShowGreeting()
 {
     state.greeting = Greeting();
     state.set = false;
+    ++state.version;
 }
 
 const Greeting* showGreeting() { return state.set ? &state.greeting : nullptr; }
+
+int showGreetingVersion() { return state.version; }

@@ -11,3 +11,5 @@ void setShowGreeting(const Greeting& greeting);
 void clearShowGreeting();
 // The greeting to show; null for the show's own texts.
 const Greeting* showGreeting();
+// Counts the changes above, so that what is made for one greeting is known to be stale.
+int showGreetingVersion();

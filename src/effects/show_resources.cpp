@@ -6,6 +6,7 @@
 #include "effects/logo_overlay.h"
 #include "effects/scene_pass.h"
 #include "effects/sheet_composite.h"
+#include "effects/stack_lines.h"
 #include "effects/text_sequence.h"
 #include "geometry/show_mesh.h"
 #include "gpu/bitmap_font.h"
@@ -26,18 +27,6 @@ namespace {
 
 Texture largeFontTexture;
 bool largeFontTried = false;   // made once, or found too large for the GL once
-// The emoji of the small and the large face, made alike.
-Texture emojiTextures[2];
-bool emojiTried[2] = {false, false};
-
-const Texture& emojiAtlas(int which, const FontFace& face)
-{
-    if (!emojiTried[which]) {
-        emojiTried[which] = true;
-        createEmojiTexture(emojiTextures[which], face);
-    }
-    return emojiTextures[which];
-}
 
 bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
                         RenderTarget::Depth depth, std::string* error)
@@ -115,10 +104,7 @@ void releaseShowResources()
     fontTexture.destroy();
     largeFontTexture.destroy();
     largeFontTried = false;
-    for (int i = 0; i < 2; ++i) {
-        emojiTextures[i].destroy();
-        emojiTried[i] = false;
-    }
+    releaseStackLines();
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
         torusBuffer->release();
@@ -128,14 +114,15 @@ void releaseShowResources()
     DrawStream::release();
 }
 
-const Texture& largeFontAtlas()
+void makeLargeFontAtlas()
 {
     if (!largeFontTried) {
         largeFontTried = true;
         createLargeFontTexture(largeFontTexture);
     }
-    return largeFontTexture;
 }
+
+const Texture& largeFontAtlas() { return largeFontTexture; }
 
 bool createPassPrograms(std::string* error)
 {
@@ -151,7 +138,3 @@ void releasePassPrograms()
     releaseTextProgram();
     releaseSheetProgram();
 }
-
-const Texture& smallEmojiAtlas() { return emojiAtlas(0, smallEmojiFace()); }
-
-const Texture& largeEmojiAtlas() { return emojiAtlas(1, largeEmojiFace()); }

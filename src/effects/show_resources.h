@@ -41,17 +41,14 @@ bool createShowResources(const std::string& dataFolder, std::string* error);
 // Creates the seven render targets, uploads the font and the torus, and builds the pass
 // programs and the draw stream, in that order; false at the first step that fails.
 bool createRenderResources(std::string* error);
-// The large font face's atlas, made at its first use: only pictures above the show's own size
-// draw with it, and the show's own size is spared its memory (4 MiB with the GL's copy). Empty
-// where the GL cannot hold it. Needs the window's context current.
+// The large font face's atlas, decoded and uploaded by makeLargeFontAtlas when a picture above
+// the show's own size is first asked for (text_sequence.h's prepareTextSequence), never inside
+// a frame: the show's own size is spared its memory (4 MiB with the GL's copy). Empty until
+// then, and where the GL cannot hold it. Needs the window's context current.
+void makeLargeFontAtlas();
 const Texture& largeFontAtlas();
-// The colour emoji's atlases of the small and the large face, made the same way at their first
-// use: only a greeting with emoji draws with them, and the show's own texts are spared their
-// memory (256 KiB and 2 MiB, and the GL's copies). Empty where the GL cannot hold them.
-const Texture& smallEmojiAtlas();
-const Texture& largeEmojiAtlas();
-// Releases the targets, the textures, the font, the torus buffer, the programs and the draw
-// stream, in that order; harmless whatever the creation got to.
+// Releases the targets, the textures, the font, the text stack's lines, the torus buffer, the
+// programs and the draw stream, in that order; harmless whatever the creation got to.
 void releaseShowResources();
 
 // The passes' programs alone, each effect's own, in this order: the scene's, the glow's two,

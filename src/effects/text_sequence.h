@@ -20,6 +20,10 @@ extern const Vec2 textPositions[10];
 
 // Draws the texts due at time − startTime seconds into layout's picture.
 void drawTextSequence(float time, float startTime, const FrameLayout& layout);
+// Makes what the texts need at the layout's size before a frame draws them: the large face's
+// atlas above the show's own size, and the pictures of the greeting's lines that the text
+// stack draws. Cheap once made; call it whenever the size or the greeting may have changed.
+void prepareTextSequence(const FrameLayout& layout);
 
 // Draws text in white with the given alpha, its first baseline at y, starting at x, in the
 // units of `projection` (y downward), with the text program. Blends over what is drawn; ends
@@ -28,13 +32,14 @@ void drawText(const char* text, const Texture& font, int x, int y, const Mat4& p
 // The same with the glyph boxes of `face`, whose atlas `font` holds; the layout is the same.
 void drawText(const char* text, const FontFace& face, const Texture& font, int x, int y, const Mat4& projection,
               float alpha);
-// The same with the text's colour emoji drawn from `emoji`, the atlas of face.emoji, in their
-// own colours faded by alpha, in the same pass. With no emoji atlas their places stay blank.
-void drawText(const char* text, const FontFace& face, const Texture& font, const Texture* emoji, int x, int y,
-              const Mat4& projection, float alpha);
+// Draws a premultiplied colour picture (a line the text stack drew) over the rectangle from
+// (left, top) to (right, bottom) in the units of `projection`, faded by alpha, with the text
+// program; the same blend and end state as drawText.
+void drawTextPicture(const Texture& picture, float left, float top, float right, float bottom, const Mat4& projection,
+                     float alpha);
 
-// The text's program: the colour, its alpha × the alpha atlas on unit 0; a corner with z = 1 an
-// emoji from the colour atlas on unit 1. Made and released
+// The text's program: the colour, its alpha × the alpha atlas on unit 0; a corner with z = 1 a
+// premultiplied colour picture on unit 1 in its own colours. Made and released
 // with the resource set (show_resources.h); false with "the text program: <why>".
 bool createTextProgram(std::string* error);
 void releaseTextProgram();

@@ -1,5 +1,5 @@
-// Bitmap font: uploads the embedded atlases as alpha textures (the emoji's as colour ones); the
-// large face's and the emoji's are decoded from their compact text first.
+// Bitmap font: uploads the embedded atlases as alpha textures, each decoded from its compact
+// text first.
 #include "gpu/bitmap_font.h"
 
 #include <vector>
@@ -20,15 +20,4 @@ void createLargeFontTexture(Texture& texture)
     const std::vector<unsigned char> coverage = decodeFontAtlas(largeFontFace());
     if (!coverage.empty())
         texture.createAlpha(largeFontAtlasWidth, largeFontAtlasHeight, coverage.data());
-}
-
-void createEmojiTexture(Texture& texture, const FontFace& emojiFace)
-{
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest < emojiFace.atlasWidth || largest < emojiFace.atlasHeight)
-        return;
-    const std::vector<unsigned char> rgba = decodeEmojiAtlas(emojiFace);
-    if (!rgba.empty())
-        texture.createColour(emojiFace.atlasWidth, emojiFace.atlasHeight, rgba.data());
 }

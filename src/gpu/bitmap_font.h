@@ -1,5 +1,5 @@
 // Bitmap font: the embedded typeface's textures, the small face and the large one for big
-// screens, and each one's colour emoji. The tables and the layout of a string into quads are
+// screens. The tables and the layout of a string into quads are
 // in font_layout.h, with no GL; the text pass draws with both (effects/text_sequence.h).
 #pragma once
 
@@ -11,6 +11,3 @@ void createFontTexture(Texture& texture);
 // Uploads the large face's atlas the same way; leaves the texture empty where this GL's
 // textures cannot be that large (text then keeps the small face).
 void createLargeFontTexture(Texture& texture);
-// Uploads an emoji face's atlas as a colour texture (premultiplied RGBA); leaves the texture
-// empty where this GL's textures cannot be that large.
-void createEmojiTexture(Texture& texture, const FontFace& emojiFace);

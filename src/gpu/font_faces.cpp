@@ -1,5 +1,4 @@
-// Font faces: the small and large faces over the embedded tables, each with its colour emoji,
-// the choice between them for a drawing scale, and decoding a face's atlas.
+// Font faces: the small and large faces over the embedded tables, the choice between them for a drawing scale, and decoding a face's atlas.
 #include "gpu/font_layout.h"
 
 namespace {
@@ -17,29 +16,16 @@ std::vector<unsigned char> decodeAtlas(const FontFace& face, int32_t channels)
 
 }
 
-const FontFace& smallEmojiFace()
-{
-    static const FontFace face{emojiGlyphs, emojiAtlasWidth, emojiAtlasHeight, 1, &emojiAtlasText, nullptr};
-    return face;
-}
-
-const FontFace& largeEmojiFace()
-{
-    static const FontFace face{largeEmojiGlyphs, largeEmojiAtlasWidth, largeEmojiAtlasHeight, largeFontScale,
-                               &largeEmojiAtlasText, nullptr};
-    return face;
-}
-
 const FontFace& smallFontFace()
 {
-    static const FontFace face{fontGlyphs, fontAtlasWidth, fontAtlasHeight, 1, &fontAtlasText, &smallEmojiFace()};
+    static const FontFace face{fontGlyphs, fontAtlasWidth, fontAtlasHeight, 1, &fontAtlasText};
     return face;
 }
 
 const FontFace& largeFontFace()
 {
     static const FontFace face{largeFontGlyphs, largeFontAtlasWidth, largeFontAtlasHeight, largeFontScale,
-                               &largeFontAtlasText, &largeEmojiFace()};
+                               &largeFontAtlasText};
     return face;
 }
 
@@ -49,5 +35,3 @@ const FontFace& fontFaceFor(float pixelsPerUnit)
 }
 
 std::vector<unsigned char> decodeFontAtlas(const FontFace& face) { return decodeAtlas(face, 1); }
-
-std::vector<unsigned char> decodeEmojiAtlas(const FontFace& emojiFace) { return decodeAtlas(emojiFace, 4); }

@@ -1,5 +1,5 @@
-// Font layout: glyph and emoji lookup and pen movement, with no GL. The tables themselves live
-// in atlas/font_small.cpp and atlas/emoji_small.cpp, written by tools/fontgen.
+// Font layout: glyph lookup and pen movement, with no GL. The tables themselves live in
+// atlas/font_small.cpp, written by tools/fontgen.
 #include "gpu/font_layout.h"
 
 #include <algorithm>
@@ -47,31 +47,7 @@ int fontGlyphFor(char32_t codePoint)
     return found != last && *found == static_cast<int32_t>(codePoint) ? static_cast<int>(found - fontGlyphCodes) : -1;
 }
 
-int emojiFor(char32_t codePoint)
-{
-    const int32_t* first = emojiCodes;
-    const int32_t* last = emojiCodes + emojiCount;
-    const int32_t* found = std::lower_bound(first, last, static_cast<int32_t>(codePoint));
-    return found != last && *found == static_cast<int32_t>(codePoint) ? static_cast<int>(found - first) : -1;
-}
-
-bool isVariationSelector(char32_t codePoint) { return codePoint == 0xFE0E || codePoint == 0xFE0F; }
-
-bool textHasEmoji(const char* text)
-{
-    while (const char32_t codePoint = nextCodePoint(&text))
-        if (emojiFor(codePoint) >= 0)
-            return true;
-    return false;
-}
-
-int advanceOf(char32_t codePoint)
-{
-    if (isVariationSelector(codePoint))
-        return 0;
-    const int emoji = emojiFor(codePoint);
-    return emoji >= 0 ? emojiGlyphs[emoji].advance : fontGlyphs[drawnGlyph(codePoint)].advance;
-}
+int advanceOf(char32_t codePoint) { return fontGlyphs[drawnGlyph(codePoint)].advance; }
 
 int fontGlyphIndex(char ch)
 {
@@ -93,21 +69,11 @@ GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint)
 
 GlyphQuad layoutNextCodePoint(const FontFace& face, TextPen& pen, char32_t codePoint)
 {
-    const int emoji = emojiFor(codePoint);
-    GlyphQuad q{};
-    if (emoji >= 0 && face.emoji) {
-        q = boxAtPen(*face.emoji, face.emoji->glyphs[emoji], pen);
-        q.emoji = true;
-    } else if (emoji < 0 && !isVariationSelector(codePoint)) {
-        if (codePoint == '\n') {
-            pen.penX = pen.startX;
-            pen.lineY += fontLineHeight + lineGap;
-        }
-        q = boxAtPen(face, face.glyphs[drawnGlyph(codePoint)], pen);
-    } else {
-        // Nothing to draw: an empty quad at the pen.
-        q = boxAtPen(face, FontGlyph{0, 0, 0, 0, 0, 0, 0}, pen);
+    if (codePoint == '\n') {
+        pen.penX = pen.startX;
+        pen.lineY += fontLineHeight + lineGap;
     }
+    const GlyphQuad q = boxAtPen(face, face.glyphs[drawnGlyph(codePoint)], pen);
     // The small face's advance, so every face lays a string out alike.
     pen.penX += advanceOf(codePoint);
     return q;

@@ -1,6 +1,5 @@
 // Font layout: the embedded handwriting typeface's faces over its tables (font_tables.h), glyph
-// and colour emoji lookup by Unicode code point, and the layout of a UTF-8 string into glyph
-// quads. Plain CPU code with no GL: the text pass lays its strings out with it, and the
+// lookup by Unicode code point, and the layout of a UTF-8 string into glyph quads. Plain CPU code with no GL: the text pass lays its strings out with it, and the
 // greeting's checks measure lines with the same tables, so a line that passes them is drawn as
 // measured.
 #pragma once
@@ -12,21 +11,16 @@
 #include <vector>
 
 // A face: glyph metrics in atlas pixels, how many atlas pixels make one font unit, and its
-// atlas. Layouts are in font units, the small face's pixels, whichever face draws them. A
-// text face's colour emoji are a face of their own at the same scale, with their own atlas.
+// atlas. Layouts are in font units, the small face's pixels, whichever face draws them.
 struct FontFace {
     const FontGlyph* glyphs;
     int32_t atlasWidth;
     int32_t atlasHeight;
     int32_t scale;
     const AtlasText* atlas;
-    const FontFace* emoji;   // null for an emoji face
 };
 const FontFace& smallFontFace();
 const FontFace& largeFontFace();
-// The emoji of the small and the large face (boxes indexed as emojiCodes).
-const FontFace& smallEmojiFace();
-const FontFace& largeEmojiFace();
 
 // The face to draw with when one font unit covers pixelsPerUnit pixels: the small face up to 2
 // (the show's own size draws text at 2), the large face above, where it is never shrunk to
@@ -36,16 +30,12 @@ const FontFace& fontFaceFor(float pixelsPerUnit);
 // A face's atlas, atlasWidth × atlasHeight bytes of coverage, top row first; empty when its
 // atlas text is not one of that size and one channel.
 std::vector<unsigned char> decodeFontAtlas(const FontFace& face);
-// An emoji face's atlas, atlasWidth × atlasHeight texels of premultiplied RGBA, top row
-// first; empty when its atlas text is not one of that size and four channels.
-std::vector<unsigned char> decodeEmojiAtlas(const FontFace& emojiFace);
 
 // One glyph's quad: corners in the caller's units (y downward), texture coordinates in the
-// atlas: the face's own, or for an emoji its emoji face's.
+// face's atlas.
 struct GlyphQuad {
     float x0, y0, x1, y1;
     float s0, t0, s1, t1;
-    bool emoji = false;
 };
 
 // Where the next glyph of a string goes.
@@ -57,14 +47,8 @@ struct TextPen {
 
 // The glyph of a Unicode code point, or -1 when the font has none (control characters among them).
 int fontGlyphFor(char32_t codePoint);
-// The colour emoji of a code point (its index in emojiCodes), or -1 when it is none of them.
-int emojiFor(char32_t codePoint);
-// U+FE0E and U+FE0F, which ask for the plain or the colour form of the character before them.
-bool isVariationSelector(char32_t codePoint);
-// Whether a UTF-8 text holds a colour emoji.
-bool textHasEmoji(const char* text);
-// How far the pen moves past a code point, in font units: its glyph's or emoji's advance, none
-// for a variation selector, and the space's for a character the font lacks.
+// How far the pen moves past a code point, in font units: its glyph's advance, and the space's
+// for a character the font lacks.
 int advanceOf(char32_t codePoint);
 
 // The glyph drawn for a byte: its own, or the space glyph when the code has none
@@ -73,8 +57,7 @@ int fontGlyphIndex(char ch);
 
 // The quad of the next character of a string, moving the pen past it. A character the font
 // lacks is drawn as the space glyph. A newline starts a new line 2 units below the line height
-// and is then drawn as an empty glyph like any other. An emoji's quad is its box in the face's
-// emoji atlas, marked as an emoji; a variation selector's is empty and does not move the pen.
+// and is then drawn as an empty glyph like any other.
 GlyphQuad layoutNextCodePoint(TextPen& pen, char32_t codePoint);
 // The same with a face's glyph boxes: the pen moves exactly as with the small face.
 GlyphQuad layoutNextCodePoint(const FontFace& face, TextPen& pen, char32_t codePoint);

@@ -1,7 +1,6 @@
 // Font tables: the embedded handwriting typeface's generated tables (character map, glyph
 // metrics, code points, 256-wide alpha atlas, and a large face of the same glyphs for big
-// screens), which tools/fontgen writes into src/gpu/atlas/font_small.cpp and font_large.cpp,
-// and the colour emoji drawn with it, in emoji_small.cpp and emoji_large.cpp.
+// screens), which tools/fontgen writes into src/gpu/atlas/font_small.cpp and font_large.cpp.
 // Kept apart from font_layout.h so those large files include next to nothing.
 #pragma once
 
@@ -41,17 +40,3 @@ extern const int32_t largeFontAtlasWidth;
 extern const int32_t largeFontAtlasHeight;
 extern const FontGlyph largeFontGlyphs[];
 extern const AtlasText largeFontAtlasText;
-
-// The colour emoji: their code points, ascending, and a box each in either face's emoji atlas,
-// premultiplied RGBA (4 bytes a texel, as atlas text). A box is a line tall and its advance
-// its width; the large face's boxes are exactly largeFontScale times the small face's.
-extern const int32_t emojiCount;
-extern const int32_t emojiCodes[];
-extern const FontGlyph emojiGlyphs[];
-extern const int32_t emojiAtlasWidth;
-extern const int32_t emojiAtlasHeight;
-extern const AtlasText emojiAtlasText;
-extern const FontGlyph largeEmojiGlyphs[];
-extern const int32_t largeEmojiAtlasWidth;
-extern const int32_t largeEmojiAtlasHeight;
-extern const AtlasText largeEmojiAtlasText;

@@ -1,5 +1,5 @@
 // Texture: a 2D GL texture object with its size: a mipmapped RGBA image, or an alpha-only or
-// RGBA image sampled at one level (the font and emoji atlases).
+// RGBA image sampled at one level (the font's atlases, the text stack's lines).
 #pragma once
 
 #include "gpu/gl_api.h"

@@ -7,7 +7,9 @@ mergeInto(LibraryManager.library, {
     var images = Module.pellumImages = Module.pellumImages || {pending: 0, failed: false};
     var path = UTF8ToString(url);
     images.pending += 1;
-    fetch(window.pellumDataUrl ? window.pellumDataUrl(path) : path)
+    // The page's early fetch of the image, if it made one; else the image's own.
+    var early = window.pellumEarlyFetch && window.pellumEarlyFetch(path);
+    (early || fetch(window.pellumDataUrl ? window.pellumDataUrl(path) : path))
       .then(function(response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.blob();

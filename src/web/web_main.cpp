@@ -14,6 +14,7 @@
 #include "web/web_loop.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
+#include "web/web_text.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         WebPage::refuse(refusal.c_str());
         return 1;
     }
+    WebText::use();
     // A refused greeting is told on the page; nothing is drawn.
     if (WebGreeting::takeLinkGreeting() == WebGreeting::Outcome::Refused)
         return 1;

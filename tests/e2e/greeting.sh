@@ -16,20 +16,27 @@ refuse() {   # expected line, arguments...
     echo "$*: 1, $line"
 }
 
-printf 'Merry Christmas\n\nTo all of you\nnear and far\nand \xf0\x9f\xa6\x84 too\n' >"$workdir/greeting.txt"
+# A character no installed face has (a private-use one), a control character in Cyrillic, and a
+# line of Japanese too long to read even when shrunk: each refused on its line.
+printf 'Merry Christmas\n\nTo all of you\nnear and far\nand \xee\x80\x80 too\n' >"$workdir/greeting.txt"
 printf 'Title\n\nNo\xebl\n' >"$workdir/latin1.txt"
-# Emoji the show draws, then a heart on fire (the heart, U+FE0F, a joiner, fire) and a thumb
-# with a skin tone: each refused at its first character the show cannot draw.
-printf 'Merry Christmas \xf0\x9f\x8e\x84\n\nLove \xe2\x9d\xa4\xef\xb8\x8f\xe2\x80\x8d\xf0\x9f\x94\xa5\n' >"$workdir/joined.txt"
-printf 'Thanks \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\n' >"$workdir/tone.txt"
+printf '\xd0\xa1 \xd0\xa0\xd0\xbe\xd0\xb6\x07\xd0\xb4\n' >"$workdir/control.txt"
+long=$(printf '\xe3\x83\xa1\xe3\x83\xaa\xe3\x83\xbc%.0s' $(seq 20))
+printf 'Title\n\n%s\n' "$long" >"$workdir/long.txt"
 mkdir "$workdir/folder"
 # DISPLAY is emptied: a run that opened a window would fail differently.
-refuse "pellum: greeting.txt: line 5: the font has no character U+1F984" --greeting greeting.txt
-refuse "pellum: joined.txt: line 3: the font has no character U+200D" --greeting joined.txt
-refuse "pellum: tone.txt: line 1: the font has no character U+1F3FD" --greeting tone.txt
+refuse "pellum: greeting.txt: line 5: the font has no character U+E000" --greeting greeting.txt
+refuse "pellum: control.txt: line 1: the font has no character U+0007" --greeting control.txt
+set +e
+(cd "$workdir" && DISPLAY= "$pellum" --greeting long.txt >"$workdir/stdout" 2>"$workdir/stderr")
+status=$?
+set -e
+[[ $status -eq 1 && "$(our_lines)" =~ ^"pellum: long.txt: line 3: too long to read on screen ("[0-9]+" units wide, at most 976)"$ ]] ||
+    fail "a long Japanese line: exit code $status, '$(our_lines)'"
+echo "long.txt: 1, $(our_lines)"
 refuse "pellum: latin1.txt: line 3, column 3: not UTF-8 (a character cut short)" --greeting latin1.txt --windowed
 refuse "pellum: folder: not a regular file (a folder)" --greeting folder --no-sound
-refuse "pellum: greeting.txt: line 5: the font has no character U+1F984" \
+refuse "pellum: greeting.txt: line 5: the font has no character U+E000" \
     --capture "$workdir/out" --greeting greeting.txt
 [[ ! -e "$workdir/out" ]] || fail "a refused greeting left a capture behind"
 

@@ -1,7 +1,8 @@
 # A greeting with colour emoji against its golden frames: the emoji example's first slot at
-# 10 s, three lines of words and emoji over the sheet, at 1024 x 768 (the small face and its
-# emoji) and at 3840 x 2160 (the large face and its emoji), drawn as when they were checked by
-# eye: the pictures in their own colours, their edges blended without a dark fringe.
+# 10 s, three lines of words and emoji over the sheet, laid out and drawn whole by the text
+# stack (the handwriting face, Noto Color Emoji) at 1024 x 768 and at 3840 x 2160, each line
+# drawn for its size, as when they were checked by eye: the pictures in their own colours,
+# their edges blended without a dark fringe.
 source "$(dirname "$0")/common.bash"
 example=$project/examples/greeting-emoji.txt
 

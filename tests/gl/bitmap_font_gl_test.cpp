@@ -1,6 +1,6 @@
 // Bitmap font under a real GL context: the texture holds the atlas, drawText leaves the passes'
-// end state, and the text lands on the pixels the layout gives; colour emoji keep their own
-// colours, blended as premultiplied pictures, in the same pass as the letters.
+// end state, and the text lands on the pixels the layout gives; a colour picture (a line the
+// text stack drew) lands texel for texel in its own colours, blended as premultiplied.
 #include "effects/scene_pass.h"
 #include "effects/show_resources.h"
 #include "effects/text_sequence.h"
@@ -41,29 +41,6 @@ float atlasCoverage(float s, float t)
     const float fx = u - x, fy = v - y;
     const float top = atlasTexel(x, y) * (1 - fx) + atlasTexel(x + 1, y) * fx;
     const float bottom = atlasTexel(x, y + 1) * (1 - fx) + atlasTexel(x + 1, y + 1) * fx;
-    return top * (1 - fy) + bottom * fy;
-}
-
-// The small emoji atlas, premultiplied RGBA, decoded once.
-const std::vector<unsigned char>& emojiAtlas()
-{
-    static const std::vector<unsigned char> atlas = decodeEmojiAtlas(smallEmojiFace());
-    return atlas;
-}
-
-// The emoji atlas filtered linearly and clamped at its edges, channel c, in 0-255.
-float emojiSample(float s, float t, int c)
-{
-    const auto texel = [c](int x, int y) {
-        x = std::clamp(x, 0, emojiAtlasWidth - 1);
-        y = std::clamp(y, 0, emojiAtlasHeight - 1);
-        return static_cast<float>(emojiAtlas()[static_cast<size_t>((y * emojiAtlasWidth + x) * 4 + c)]);
-    };
-    const float u = s * emojiAtlasWidth - 0.5f, v = t * emojiAtlasHeight - 0.5f;
-    const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
-    const float fx = u - x, fy = v - y;
-    const float top = texel(x, y) * (1 - fx) + texel(x + 1, y) * fx;
-    const float bottom = texel(x, y + 1) * (1 - fx) + texel(x + 1, y + 1) * fx;
     return top * (1 - fy) + bottom * fy;
 }
 
@@ -147,8 +124,9 @@ TEST_F(BitmapFontGl, TextureHoldsTheAtlas)
 TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
 {
     createFontTexture(texture);
-    createEmojiTexture(emoji, smallEmojiFace());
-    for (const char* text : {"", "Pellum", "Pellum \xF0\x9F\x8E\x84"}) {
+    const unsigned char texel[4] = {200, 0, 0, 255};
+    emoji.createColour(1, 1, texel);
+    for (const char* text : {"", "Pellum", "a picture"}) {
         SCOPED_TRACE(text);
         // The opposite of the end state, so each piece must be set by drawText.
         glEnable(GL_CULL_FACE);
@@ -158,7 +136,10 @@ TEST_F(BitmapFontGl, DrawingEndsInTheFixedState)
         texture.bind(1);
         sceneProgram().use();
 
-        drawText(text, smallFontFace(), texture, &emoji, 20, 100, projection, 1.0f);
+        if (std::strcmp(text, "a picture") == 0)
+            drawTextPicture(emoji, 20, 100, 60, 120, projection, 1.0f);
+        else
+            drawText(text, smallFontFace(), texture, 20, 100, projection, 1.0f);
 
         GLint bound = -1, program = -1, active = -1;
         GLboolean depthWrites = GL_FALSE;
@@ -233,94 +214,45 @@ TEST_F(BitmapFontGl, TextLandsWhereItIsLaidOut)
     EXPECT_NEAR(static_cast<double>(fadedLift) / static_cast<double>(lift), 0.5, 0.03);
 }
 
-TEST_F(BitmapFontGl, EmojiTextureHoldsItsAtlas)
+// A picture of distinct colours drawn on whole pixels lands texel for texel, each in its own
+// colour faded by alpha: premultiplied over the black framebuffer, a texel (r, g, b, a) gives
+// (r, g, b) × alpha. A picture drawn upside down or shifted by a texel fails.
+TEST_F(BitmapFontGl, PictureLandsTexelForTexel)
 {
-    createEmojiTexture(emoji, smallEmojiFace());
-    ASSERT_NE(emoji.id, 0u);
-    EXPECT_EQ(emoji.width, emojiAtlasWidth);
-    EXPECT_EQ(emoji.height, emojiAtlasHeight);
-    emoji.bind(0);
-    GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
-    EXPECT_EQ(minFilter, GL_LINEAR);
-    EXPECT_EQ(magFilter, GL_LINEAR);
-    EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
-    EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
-    std::vector<unsigned char> pixels(emojiAtlas().size(), 0xAB);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_TRUE(pixels == emojiAtlas());
-    emoji.unbind(0);
-}
-
-TEST_F(BitmapFontGl, EmojiKeepTheirOwnColoursBesideWhiteLetters)
-{
-    ASSERT_EQ(emojiAtlas().size(), static_cast<size_t>(emojiAtlasWidth * emojiAtlasHeight * 4));
-    createFontTexture(texture);
-    createEmojiTexture(emoji, smallEmojiFace());
-    const float grey = 0.5f;
-    glClearColor(grey, grey, grey, 1);
-    // Letters alone, and then with two emoji after them: the letters' pixels are the same.
-    const char* letters = "Ho ho";
-    const char* text = "Ho ho \xF0\x9F\x8E\x85\xE2\x9D\xA4";   // Father Christmas, a heart
-    glClear(GL_COLOR_BUFFER_BIT);
-    const std::vector<unsigned char> background = readRgba();
-    drawText(letters, texture, 20, 100, projection, 1.0f);
-    const std::vector<unsigned char> lettersAlone = readRgba();
+    constexpr int width = 6, height = 4;
+    std::vector<unsigned char> picture;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char a = static_cast<unsigned char>(x == 0 ? 128 : 255);
+            // Premultiplied: no channel above alpha.
+            picture.insert(picture.end(), {static_cast<unsigned char>(std::min<int>(a, 40 * x + 20)),
+                                           static_cast<unsigned char>(std::min<int>(a, 60 * y + 10)),
+                                           static_cast<unsigned char>(std::min<int>(a, 200 - 30 * x)), a});
+        }
+    emoji.createColour(width, height, picture.data());
+    const Mat4 showUnits = orthoMatrix(0, viewWidth, viewHeight, 0, -1, 1);
     for (const float alpha : {1.0f, 0.5f}) {
         SCOPED_TRACE(alpha);
+        glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawText(text, smallFontFace(), texture, &emoji, 20, 100, projection, alpha);
-        const std::vector<unsigned char> drawn = readRgba();
-
-        // Each emoji pixel: the premultiplied picture, filtered at the pixel's centre and faded,
-        // over the grey: out = colour × alpha + grey × (1 − picture alpha × alpha). A tint or a
-        // dark fringe would show as a mismatch.
-        std::vector<char> inEmoji(background.size() / 4, 0);
-        std::vector<float> expected(background.begin(), background.end());
-        int emojiQuads = 0;
-        layoutText(text, 20, 100, [&](const GlyphQuad& q) {
-            if (!q.emoji)
-                return;
-            ++emojiQuads;
-            for (int y = static_cast<int>(q.y0 * 2); y < static_cast<int>(q.y1 * 2); ++y)
-                for (int x = static_cast<int>(q.x0 * 2); x < static_cast<int>(q.x1 * 2); ++x) {
-                    const size_t i = static_cast<size_t>(y * viewWidth + x);
-                    const float s = q.s0 + ((x + 0.5f) / 2 - q.x0) / (q.x1 - q.x0) * (q.s1 - q.s0);
-                    const float t = q.t0 + ((y + 0.5f) / 2 - q.y0) / (q.y1 - q.y0) * (q.t1 - q.t0);
-                    const float a = emojiSample(s, t, 3) / 255.0f * alpha;
-                    for (int c = 0; c < 3; ++c)
-                        expected[i * 4 + c] = emojiSample(s, t, c) * alpha + expected[i * 4 + c] * (1 - a);
-                    inEmoji[i] = 1;
+        drawTextPicture(emoji, 100, 50, 100 + width, 50 + height, showUnits, alpha);
+        const std::vector<unsigned char> framebuffer = readRgba();
+        int off = 0, drawnOutside = 0;
+        for (int y = 40; y < 64; ++y)
+            for (int x = 90; x < 116; ++x) {
+                const unsigned char* pixel = &framebuffer[static_cast<size_t>((y * viewWidth + x) * 4)];
+                const bool inside = x >= 100 && x < 100 + width && y >= 50 && y < 50 + height;
+                if (!inside) {
+                    drawnOutside += pixel[0] + pixel[1] + pixel[2] > 0;
+                    continue;
                 }
-        });
-        ASSERT_EQ(emojiQuads, 2);
-        int mismatches = 0, letterChanges = 0, coloured = 0;
-        for (size_t i = 0; i < inEmoji.size(); ++i) {
-            if (!inEmoji[i]) {
-                // Outside the emoji the letters are drawn as alone (at full alpha, compared).
-                if (alpha == 1.0f)
-                    letterChanges += std::memcmp(&drawn[i * 4], &lettersAlone[i * 4], 3) != 0 ? 1 : 0;
-                continue;
+                const unsigned char* texel = &picture[static_cast<size_t>(((y - 50) * width + (x - 100)) * 4)];
+                for (int c = 0; c < 3; ++c)
+                    off += std::abs(pixel[c] - static_cast<int>(std::lround(texel[c] * alpha))) > 3;
             }
-            for (int c = 0; c < 3; ++c)
-                mismatches += std::abs(expected[i * 4 + c] - drawn[i * 4 + c]) > 4 ? 1 : 0;
-            const int spread = std::max({drawn[i * 4], drawn[i * 4 + 1], drawn[i * 4 + 2]}) -
-                               std::min({drawn[i * 4], drawn[i * 4 + 1], drawn[i * 4 + 2]});
-            coloured += spread > 60 ? 1 : 0;
-        }
-        EXPECT_EQ(mismatches, 0) << "emoji pixels off their premultiplied blend";
-        EXPECT_EQ(letterChanges, 0) << "letters drawn otherwise beside emoji";
-        EXPECT_GT(coloured, 200) << "emoji pixels in colour, not grey or white";
+        EXPECT_EQ(off, 0) << "channels off their texels";
+        EXPECT_EQ(drawnOutside, 0) << "pixels drawn outside the picture's rectangle";
     }
-
-    // With no emoji atlas their places stay as they were.
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawText(text, smallFontFace(), texture, nullptr, 20, 100, projection, 1.0f);
-    EXPECT_TRUE(readRgba() == lettersAlone);
 }
 
 }

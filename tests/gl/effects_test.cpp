@@ -599,10 +599,9 @@ bool contains(const std::vector<std::string>& list, const std::string& item)
 // any name bound) and must survive. Everything else goes through GLEW's entry points, counted.
 TEST_F(EffectsTest, ReleasingTwiceDeletesNothingTheSecondTime)
 {
-    ASSERT_NE(largeFontAtlas().id, 0u) << "the lazily made atlas is part of the set";
-    ASSERT_NE(smallEmojiAtlas().id, 0u) << "so are the emoji's";
-    ASSERT_NE(largeEmojiAtlas().id, 0u);
-    std::vector<GLuint> textures = {fontTexture.id, largeFontAtlas().id, smallEmojiAtlas().id, largeEmojiAtlas().id,
+    makeLargeFontAtlas();
+    ASSERT_NE(largeFontAtlas().id, 0u) << "the atlas made for large pictures is part of the set";
+    std::vector<GLuint> textures = {fontTexture.id, largeFontAtlas().id,
                                     surfaceTextures[0].id, surfaceTextures[1].id, logoTextures[0].id};
     std::vector<std::string> expected = {"buffer " + std::to_string(torusBuffer->vertexBuffer()),
                                          "buffer " + std::to_string(torusBuffer->indexBuffer())};

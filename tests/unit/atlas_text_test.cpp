@@ -1,6 +1,6 @@
 // Atlas text: a hand-written text decodes to the bytes its format says, any bytes of any channel
-// count come back from their text split anywhere, the embedded atlases (the font's coverage and
-// the emoji's colour) are exactly the encoder's text of what they decode to, and faulty text
+// count come back from their text split anywhere, the embedded atlases (the font's coverage, small
+// and large) are exactly the encoder's text of what they decode to, and faulty text
 // decodes to nothing.
 #include "gpu/atlas_text.h"
 
@@ -151,7 +151,7 @@ TEST(AtlasText, TheEmbeddedAtlasesAreTheirOwnText)
     const struct {
         const AtlasText* atlas;
         int channels;
-    } embedded[] = {{&fontAtlasText, 1}, {&largeFontAtlasText, 1}, {&emojiAtlasText, 4}, {&largeEmojiAtlasText, 4}};
+    } embedded[] = {{&fontAtlasText, 1}, {&largeFontAtlasText, 1}};
     for (const auto& e : embedded) {
         const AtlasText* atlas = e.atlas;
         SCOPED_TRACE(std::to_string(atlas->width) + " x " + std::to_string(atlas->height));

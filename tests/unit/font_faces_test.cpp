@@ -76,7 +76,6 @@ TEST(FontFaces, LargeFaceLaysOutExactlyAsTheSmallOne)
             const GlyphQuad b = layoutNextCodePoint(large, largePen, codePoint);
             ASSERT_EQ(largePen.penX, smallPen.penX) << "after character " << count;
             ASSERT_EQ(largePen.lineY, smallPen.lineY) << "after character " << count;
-            ASSERT_EQ(b.emoji, a.emoji) << "character " << count;
             EXPECT_NEAR(b.x0, a.x0, edgeSlack);
             EXPECT_NEAR(b.y0, a.y0, edgeSlack);
             EXPECT_NEAR(b.x1, a.x1, edgeSlack);

@@ -351,11 +351,23 @@ def measure_panel(page, panel, out, table, axe):
 
 def test_every_panel_fits_every_screen(page, base, out):
     """Each panel reached as a person reaches it, then measured at each screen size and read by axe."""
+    return panels_fit(page, base, out, "")
+
+
+# The same in a right-to-left language.
+def test_every_panel_fits_right_to_left(page, base, out):
+    return panels_fit(page, base, out, "ar")
+
+
+def panels_fit(page, base, out, lang):
     table, axe = {}, {}
-    shots = os.path.join(out, "panels")
+    # The page's language, in every link below; "" for the viewer's own.
+    query = f"?lang={lang}" if lang else ""
+    also = f"&lang={lang}" if lang else ""
+    shots = os.path.join(out, "panels" + (f"_{lang}" if lang else ""))
     os.makedirs(shots, exist_ok=True)
     try:
-        open_make(page, base)
+        open_make(page, base, query)
         click(page, "make-text")
         type_text(page, "Merry Christmas")
         page.wait_for("document.getElementById('make-link').value", 10, "the draft's link")
@@ -373,27 +385,27 @@ def test_every_panel_fits_every_screen(page, base, out):
         page.wait_for(panel_shown("video"), 5, "Save as video")
         measure_panel(page, "video", shots, table, axe)
         reset_screen(page)
-        open_page(page, base + "index.html?start=96")
+        open_page(page, base + "index.html?start=96" + also)
         page.wait_for(panel_shown("question"), 30, "the start question")
         click(page, "window")
         page.wait_for(panel_shown("end"), 30, "the end")
         measure_panel(page, "end", shots, table, axe)
         reset_screen(page)
-        open_page(page, base + "index.html?greeting=" + urllib.parse.quote("Tm9<br>"))
+        open_page(page, base + "index.html?greeting=" + urllib.parse.quote("Tm9<br>") + also)
         page.wait_for(panel_shown("refused"), 30, "the refusal")
         measure_panel(page, "refused", shots, table, axe)
         reset_screen(page)
-        open_page(page, base + "index.html?start=abc")
+        open_page(page, base + "index.html?start=abc" + also)
         page.wait_for(panel_shown("failed"), 30, "the failure")
         measure_panel(page, "failed", shots, table, axe)
     finally:
         reset_screen(page)
-        with open(os.path.join(out, "page_fit.json"), "w") as f:
+        with open(os.path.join(out, "page_fit" + (f"_{lang}" if lang else "") + ".json"), "w") as f:
             json.dump({"fit": table, "axe": axe}, f, indent=1)
     faults = [f"{where}: {'; '.join(panel_faults(found))}" for where, found in table.items() if panel_faults(found)]
     violations = [f"{panel}: {v['id']} ({', '.join(v['nodes'])})" for panel, found in axe.items() for v in found]
     assert not faults and not violations, " | ".join(faults + ["axe " + v for v in violations])
-    return (f"{len(axe)} panels x {len(SCREENS)} screens: nothing sideways or out of reach, text >= {MIN_TEXT_PX} px, "
+    return (f"{lang or 'the viewer' + chr(39) + 's language'}: {len(axe)} panels x {len(SCREENS)} screens: nothing sideways or out of reach, text >= {MIN_TEXT_PX} px, "
             f"targets >= {MIN_TARGET_PX} px on touch screens, the preview 4:3 "
             f"({', '.join(str(table['make %dx%d' % s[:2]]['preview']) for s in SCREENS)}); axe-core: no violation")
 
@@ -497,4 +509,5 @@ def test_line_on_screen_is_read(page, base, out):
 
 
 PAGE_TESTS = [test_typing_a_greeting, test_keyboard_alone, test_every_panel_fits_every_screen,
+              test_every_panel_fits_right_to_left,
               test_share_hands_over_link_and_file, test_line_on_screen_is_read]

@@ -1,7 +1,8 @@
 """The web build in headless Chromium (WebGL on SwiftShader, over the DevTools protocol) and then
 in headless Firefox ESR (WebGL on llvmpipe, over WebDriver BiDi), served from 127.0.0.1 only:
 the page loads without console errors; stepped frames match tests/golden, and stepped links it
-cannot draw are refused on the page; a click starts the show and its clock advances, with or
+cannot draw are refused on the page; greetings in other scripts and with emoji match the
+desktop's stills (text_test.py); a click starts the show and its clock advances, with or
 without an audio output; Escape, leaving full screen, a lost context and the music's end each end
 it; "Play again" starts it anew. A greeting in the link is drawn as the desktop draws it, a
 greeting the show cannot draw is refused on the page, and a greeting's text never becomes
@@ -41,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
+import text_test  # noqa: E402
 import load_test  # noqa: E402
 import page_test  # noqa: E402
 
@@ -286,18 +288,6 @@ def test_greeting_link_round_trip(page, base, out, golden, compare_frames, examp
             f"(by > {GOLDEN_STEP}/255)")
 
 
-def test_emoji_greeting_link_matches_desktop(page, base, out, golden, compare_frames, emoji_example):
-    with open(emoji_example, "rb") as f:
-        greeting = f.read()
-    assert "\U0001F384".encode("utf-8") in greeting, "the emoji example lost its tree"
-    still = os.path.join(out, f"greeting_emoji_{GREETING_FRAME:06d}.png")
-    stepped_still(page, base, GREETING_FRAME, still, greeting)
-    reference = os.path.join(golden, "greeting", f"emoji_frame_{GREETING_FRAME:06d}.png")
-    desktop = differing_pixels(compare_frames, reference, still)
-    assert desktop <= MAX_DIFFERING_PIXELS, f"{desktop} px differ from the desktop's still of the emoji greeting"
-    return f"frame {GREETING_FRAME} with colour emoji: {desktop} px differ from the desktop's golden still"
-
-
 def table_rows(page, table, firefox_row):
     """A refusal table's rows for this page's browser: all of them in Chromium, only the one at
     firefox_row in Firefox (the others differ only inside the module, the same wasm in both)."""
@@ -310,9 +300,10 @@ TOO_MANY_PARAGRAPHS = ("\n\n".join(f"Paragraph {n}" for n in range(11)),
 # base64url at all and is refused by the page before the show loads.
 GREETING_REFUSALS = [
     (link_greeting(TOO_MANY_PARAGRAPHS[0]), TOO_MANY_PARAGRAPHS[1]),
-    (link_greeting("Merry Christmas\n\nWith a unicorn \U0001F984"), "line 3: the font has no character U+1F984"),
-    (link_greeting("Merry Christmas\n\nFrom all of us \U0001F468\u200D\U0001F469\u200D\U0001F467"),
-     "line 3: the font has no character U+1F468"),
+    (link_greeting("Merry Christmas\n\n\u039a\u03b1\u03bb\u03ac\u0007 \u03a7\u03c1\u03b9\u03c3\u03c4\u03bf\u03cd\u03b3\u03b5\u03bd\u03bd\u03b1"),
+     "line 3: the font has no character U+0007"),
+    (link_greeting("Merry Christmas\n\n\u0421\n\u0420\n\u0416\n\u0414 \U0001F384"),
+     "line 6: a paragraph of more than three lines"),
     (link_greeting(b"Title\n\nNo\xebl\n"), "line 3, column 3: not UTF-8 (a character cut short)"),
     ("Tm9<br>", "the link does not hold base64url text"),
 ]
@@ -1734,7 +1725,6 @@ def main():
     build, golden, out, compare_frames = sys.argv[1:5]
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     example = os.path.join(source, "examples", "greeting.txt")
-    emoji_example = os.path.join(source, "examples", "greeting-emoji.txt")
     music = os.path.join(source, "data", "chicken-surplus.ogg")
     only = os.environ.get("WEB_TEST_ONLY", "").split()   # some tests by name, when working on them
     browsers = os.environ.get("WEB_TEST_BROWSERS", " ".join(BROWSERS)).split()
@@ -1742,7 +1732,10 @@ def main():
         (test_page_loads_without_console_errors, ()),
         (test_stepped_frames_match_golden, (golden, os.path.abspath(compare_frames))),
         (test_greeting_link_round_trip, (golden, os.path.abspath(compare_frames), example)),
-        (test_emoji_greeting_link_matches_desktop, (golden, os.path.abspath(compare_frames), emoji_example)),
+        (text_test.test_scripts_match_desktop, (stepped_still, os.path.abspath(compare_frames))),
+        (text_test.test_long_japanese_line_refused, (open_page, panel_shown, link_greeting)),
+        (text_test.test_webfonts_only_when_needed, (open_page, stepped_still)),
+        (text_test.test_page_words_in_three_languages, (open_page, panel_shown, link_greeting)),
         (test_greeting_refused_on_page, ()),
         (test_greeting_markup_stays_text, ()),
         (test_copy_link_hands_over_greeting, (example,)),

@@ -1,4 +1,4 @@
-// Atlas source: what fontgen and emojigen write alike into the generated sources of
+// Atlas source: what fontgen writes into the generated sources of
 // src/gpu/atlas/: a font's copyright notice as a comment, and an atlas as atlas text
 // (src/gpu/atlas_text.h) in string literals of sane size.
 #pragma once
