@@ -281,7 +281,8 @@ MEASURE_PANEL = """(function(id, touch, minText, minTarget) {
         var byHand = list.every(function(a) { return (!a.scrollTop && !a.scrollLeft) || userScrolls(a); });
         var r = e.getBoundingClientRect();
         if (r.left < -0.5 || r.right > width + 0.5) found.sideways.push(name(e));
-        var onScreen = r.top >= -0.5 && r.bottom <= height + 0.5;
+        // Scrolled by whole pixels, an edge may stand a fraction of a pixel past the screen's.
+        var onScreen = r.top >= -1 && r.bottom <= height + 1;
         var x = Math.min(Math.max(r.left + r.width / 2, 0), width - 1), y = r.top + Math.min(r.height, height) / 2;
         var hit = document.elementFromPoint(x, y);
         if (!byHand || !onScreen || !(hit && (e === hit || e.contains(hit) || hit.contains(e) && hit.tagName === 'LABEL')))
@@ -338,7 +339,12 @@ def measure_panel(page, panel, out, table, axe):
     for width, height, ratio, touch in SCREENS:
         set_screen(page, width, height, ratio, touch)
         page.wait_for(f"innerWidth == {width} && innerHeight == {height}", 5, f"the {width} x {height} screen")
-        time.sleep(0.1)   # the preview's scale follows a resize
+        # The preview's scale follows a resize a frame or more later (later still on a busy
+        # machine): given a few seconds to settle, then measured whatever it did.
+        try:
+            page.wait_for(PREVIEW_SETTLED, 5, "the preview scaled to its frame")
+        except Exception:
+            pass
         found = page.evaluate(f"{MEASURE_PANEL}({json.dumps(panel)}, {json.dumps(touch)}, {MIN_TEXT_PX}, {MIN_TARGET_PX})")
         table[f"{panel} {width}x{height}"] = found
         if (width, height) in SHOT_SCREENS:
@@ -349,6 +355,14 @@ def measure_panel(page, panel, out, table, axe):
             axe[panel] = axe_violations(page)
 
 
+# True once the preview's picture is as wide as the inside of its frame, or when none is shown.
+PREVIEW_SETTLED = """(function() {
+    var frame = document.getElementById('make-frame'), picture = document.getElementById('make-preview');
+    if (!frame || !picture || !frame.offsetParent) return true;
+    return Math.abs(picture.getBoundingClientRect().width - frame.clientWidth) <= 1;
+})()"""
+
+
 def test_every_panel_fits_every_screen(page, base, out):
     """Each panel reached as a person reaches it, then measured at each screen size and read by axe."""
     return panels_fit(page, base, out, "")
@@ -357,6 +371,11 @@ def test_every_panel_fits_every_screen(page, base, out):
 # The same in a right-to-left language.
 def test_every_panel_fits_right_to_left(page, base, out):
     return panels_fit(page, base, out, "ar")
+
+
+# And in the language of the longest words the page says.
+def test_every_panel_fits_longest_words(page, base, out):
+    return panels_fit(page, base, out, "pt")
 
 
 def panels_fit(page, base, out, lang):
@@ -509,5 +528,5 @@ def test_line_on_screen_is_read(page, base, out):
 
 
 PAGE_TESTS = [test_typing_a_greeting, test_keyboard_alone, test_every_panel_fits_every_screen,
-              test_every_panel_fits_right_to_left,
+              test_every_panel_fits_right_to_left, test_every_panel_fits_longest_words,
               test_share_hands_over_link_and_file, test_line_on_screen_is_read]
