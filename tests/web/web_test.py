@@ -1137,10 +1137,15 @@ def rgb_psnr(video, frame, still):
     its tags say (untagged, as players take it: BT.601)."""
     graph = (f"[0:v]select=eq(n\\,{frame}),scale=in_color_matrix=auto:in_range=auto,format=gbrp[a];"
              "[1:v]format=gbrp[b];[a][b]psnr")
+    return ffmpeg_psnr(video, still, graph, "r:\\S+ g:\\S+ b:\\S+", "RGB PSNR")
+
+
+def ffmpeg_psnr(video, still, graph, channels, what):
+    """The average PSNR (dB) that ffmpeg's psnr filter reports for GRAPH over VIDEO and STILL."""
     report = subprocess.run(["ffmpeg", "-hide_banner", "-i", video, "-i", still, "-lavfi", graph, "-f", "null", "-"],
                             capture_output=True, text=True)
-    match = re.search(r"PSNR r:\S+ g:\S+ b:\S+ average:(\S+)", report.stderr)
-    assert match, f"{video}: no RGB PSNR: {report.stderr[-500:]}"
+    match = re.search(r"PSNR " + channels + r" average:(\S+)", report.stderr)
+    assert match, f"{video}: no {what}: {report.stderr[-500:]}"
     return float(match.group(1))
 
 
@@ -1200,11 +1205,7 @@ def video_psnr(video, frame, still):
     turned into BT.709 with limited range, as the file says its frames are."""
     graph = (f"[0:v]select=eq(n\\,{frame}),format=yuv420p[a];"
              "[1:v]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[b];[a][b]psnr")
-    report = subprocess.run(["ffmpeg", "-hide_banner", "-i", video, "-i", still, "-lavfi", graph, "-f", "null", "-"],
-                            capture_output=True, text=True)
-    match = re.search(r"PSNR y:\S+ u:\S+ v:\S+ average:(\S+)", report.stderr)
-    assert match, f"{video}: no PSNR: {report.stderr[-500:]}"
-    return float(match.group(1))
+    return ffmpeg_psnr(video, still, graph, "y:\\S+ u:\\S+ v:\\S+", "PSNR")
 
 
 def video_frame(video, frame, path):
