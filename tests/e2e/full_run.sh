@@ -1,15 +1,16 @@
 # The show plays to its end at 96.1 s of music and ends by itself with exit code 0, started near
 # the end so the wait is short. The same with --no-sound, run alongside: its real-time clock ends
 # the show after the same 10.1 s of wall time, not sooner (a clock stepped by frame would run
-# ahead on a fast machine) and not later (a clock that runs slow): at most half a second after
-# the run timed by the sound driver, started at the same moment (it may end sooner: it opens no
-# sound device, which takes half a second in the sanitizer build). Every frame of the whole show
-# is drawn by e2e.slow_capture_golden.
+# ahead on a fast machine) and not later (a clock that runs slow): at most 0.8 s after the run
+# timed by the sound driver, started at the same moment (a clock 10 % slow ends 1.0 s late; the
+# sanitizer build's start-up has been seen 0.55 s apart on a busy machine). It may end sooner: it
+# opens no sound device, which takes half a second in the sanitizer build. Every frame of the
+# whole show is drawn by e2e.slow_capture_golden.
 source "$(dirname "$0")/common.bash"
 start_s=86
 span_s=10   # whole seconds of 96.1 - start_s
 startup_s=10
-max_later_s=0.5
+max_later_s=0.8
 
 start=$EPOCHREALTIME
 "$pellum" --windowed --no-sound --start $start_s >"$workdir/silent.stdout" 2>"$workdir/silent.stderr" &
