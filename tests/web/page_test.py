@@ -390,6 +390,9 @@ def panels_fit(page, base, out, lang):
         click(page, "make-text")
         type_text(page, "Merry Christmas")
         page.wait_for("document.getElementById('make-link').value", 10, "the draft's link")
+        # Back once the preview has drawn: in Firefox the preview's start shares the page's
+        # thread and, on a busy machine, held the click's answer past the wait below.
+        page.wait_for("document.getElementById('make-preview').contentDocument.title == 'done 5740'", 120, "the preview")
         click(page, "make-back")
         page.wait_for(panel_shown("question"), 5, "the question again")
         measure_panel(page, "question", shots, table, axe)
