@@ -2,7 +2,8 @@
 """Serves the web build from 127.0.0.1 as a static host should: each file in the Brotli or gzip
 copy `make web` wrote beside it (NAME.br, NAME.gz) when the request accepts that encoding, with
 Vary: Accept-Encoding; WebAssembly as application/wasm (the browser compiles it while it
-streams). A request that names its file's content (?v= and the first 16 hex digits of its
+streams). A single byte range (Range: bytes=A-B, A-, -N) is answered with 206 from the file
+itself, so that the page can ask for the music's first seconds apart from the rest. A request that names its file's content (?v= and the first 16 hex digits of its
 SHA-256, as the page names what it fetches) may be cached for a year; any other is revalidated.
 Usage: web-serve.py [--port N] [--bind ADDRESS] DIRECTORY   (port 8000, address 127.0.0.1)
 Also imported by the web tests: serve(directory, port) runs it on a thread (with a handler of
@@ -62,6 +63,47 @@ def content_version(path):
     return version
 
 
+def byte_range(header, length):
+    """(first, last) of a single range in a Range header over `length` bytes; None for no range
+    (none asked, or one this server answers with the whole file: several ranges, other units);
+    "unsatisfiable" where it starts past the end."""
+    unit, _, spec = (header or "").strip().partition("=")
+    if unit.strip().lower() != "bytes" or "," in spec:
+        return None
+    first_text, dash, last_text = spec.strip().partition("-")
+    if not dash or not (first_text.isdigit() or last_text.isdigit()) or \
+            (first_text and not first_text.isdigit()) or (last_text and not last_text.isdigit()):
+        return None
+    if not first_text:
+        suffix = int(last_text)
+        if suffix == 0 or length == 0:
+            return "unsatisfiable"
+        return max(0, length - suffix), length - 1
+    first = int(first_text)
+    last = min(int(last_text), length - 1) if last_text else length - 1
+    if first >= length:
+        return "unsatisfiable"
+    if last < first:
+        return None
+    return first, last
+
+
+class Part:
+    """Reads at most `count` bytes of a file from where it stands, as copyfile reads a whole one."""
+
+    def __init__(self, f, count):
+        self.f, self.left = f, count
+
+    def read(self, size=-1):
+        size = self.left if size is None or size < 0 else min(size, self.left)
+        data = self.f.read(size) if size > 0 else b""
+        self.left -= len(data)
+        return data
+
+    def close(self):
+        self.f.close()
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     # Connections kept open, as a real host keeps them: every answer has its length.
     protocol_version = "HTTP/1.1"
@@ -83,6 +125,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return False
         return when.tzinfo is not None and int(stat.st_mtime) <= when.timestamp()
 
+    def if_range_holds(self, path):
+        """No If-Range, or one naming the file's current time: a range may be sent."""
+        condition = self.headers.get("If-Range")
+        return condition is None or condition == self.date_time_string(int(os.stat(path).st_mtime))
+
     def send_head(self):
         url = urllib.parse.urlsplit(self.path)
         path = self.translate_path(url.path)
@@ -97,7 +144,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return None
         accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
         chosen, served = None, path
-        for encoding, ext in ENCODINGS:
+        # A range is of the file itself: an answer in parts is never compressed.
+        ranged = self.headers.get("Range") is not None and self.if_range_holds(path)
+        for encoding, ext in ENCODINGS if not ranged else ():
             copy = path + ext
             if encoding in accepted and os.path.isfile(copy) and os.stat(copy).st_mtime_ns >= os.stat(path).st_mtime_ns:
                 chosen, served = encoding, copy
@@ -118,8 +167,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.send_header("Cache-Control", LONG_CACHE if immutable else "no-cache")
                 self.end_headers()
                 return None
-            self.send_response(200)
+            span = byte_range(self.headers.get("Range"), length) if ranged else None
+            if span == "unsatisfiable":
+                f.close()
+                self.send_response(416)
+                self.send_header("Content-Range", f"bytes */{length}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return None
+            if span:
+                f.seek(span[0])
+                self.send_response(206)
+                self.send_header("Content-Range", f"bytes {span[0]}-{span[1]}/{length}")
+                length = span[1] - span[0] + 1
+                f = Part(f, length)
+            else:
+                self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
+            if not chosen:
+                self.send_header("Accept-Ranges", "bytes")
             if chosen:
                 self.send_header("Content-Encoding", chosen)
             if any(os.path.isfile(path + ext) for _, ext in ENCODINGS):

@@ -15,6 +15,7 @@ int musicPlay();
 void musicStop();
 void musicPlayFrom(int positionMs);
 void musicHoldAt(int positionMs);
+void musicHoldBefore(int positionMs);
 void musicQuery(float* positionMs, float* left, float* right);
 }
 
@@ -45,6 +46,8 @@ void stop() { musicStop(); }
 void playFrom(int positionMs) { musicPlayFrom(positionMs); }
 
 void holdAt(int positionMs) { musicHoldAt(positionMs); }
+
+void holdBefore(int positionMs) { musicHoldBefore(positionMs); }
 
 void query(float* positionMs, float* left, float* right) { musicQuery(positionMs, left, right); }
 

@@ -28,6 +28,10 @@ void stop();
 void playFrom(int positionMs);
 // Stopped, the position reads positionMs until the music plays again.
 void holdAt(int positionMs);
+// The position stays below positionMs (INT_MAX: no bound), holding there as it does for music
+// not yet arrived, with the page saying it waits for the pictures; once the bound moves on, the
+// show goes on from where it held, or from a seek made meanwhile.
+void holdBefore(int positionMs);
 // Heard position in milliseconds, 0 before play; left and right levels in [0, 1]: the
 // loudest sample, after the volume, of the 256-frame block being heard.
 void query(float* positionMs, float* left, float* right);

@@ -2,7 +2,8 @@
 // decoder as its bytes arrive, and played through the browser's Web Audio API in pieces
 // scheduled back to back; its state in Module.pellumAudio, read by web_audio.cpp once per frame.
 // When the music heard reaches what has arrived, the clock holds (waiting) until a few more
-// seconds are there, as a video player does while buffering.
+// seconds are there, as a video player does while buffering; so it does at the bound the module
+// sets (holdBefore) while the pictures of what comes next are still arriving.
 mergeInto(LibraryManager.library, {
   $musicStream: {
     // Seconds decoded before the show may start, and before it goes on after waiting.
@@ -12,38 +13,68 @@ mergeInto(LibraryManager.library, {
     aheadSeconds: 8,
     pieceSeconds: 2,
 
-    // Adds decoded samples (one Float32Array per channel) to the music held, growing its
-    // arrays by doubling.
+    // The decoded music is held in blocks of this many frames, one Float32Array per channel
+    // each, so that it grows without copying what it holds.
+    blockFrames: 65536,
+
+    // Adds decoded samples (one Float32Array per channel) to the music held.
     append: function(audio, part) {
       var count = part.samples.length ? part.samples[0].length : 0;
       if (!count) return;
-      if (!audio.pcm.length) {
+      if (!audio.rate) {
         audio.rate = part.rate;
-        for (var c = 0; c < part.channels; ++c) audio.pcm.push(new Float32Array(part.rate * 16));
+        audio.channels = part.channels;
       }
-      if (audio.frames + count > audio.pcm[0].length) {
-        var size = Math.max(audio.pcm[0].length * 2, audio.frames + count);
-        audio.pcm = audio.pcm.map(function(old) {
-          var grown = new Float32Array(size);
-          grown.set(old.subarray(0, audio.frames));
-          return grown;
-        });
+      var size = musicStream.blockFrames, done = 0;
+      while (done < count) {
+        var at = audio.frames % size;
+        if (at === 0) {
+          var block = [];
+          for (var c = 0; c < audio.channels; ++c) block.push(new Float32Array(size));
+          audio.blocks.push(block);
+        }
+        var last = audio.blocks[audio.blocks.length - 1], take = Math.min(size - at, count - done);
+        for (var c = 0; c < audio.channels; ++c) last[c].set(part.samples[c].subarray(done, done + take), at);
+        done += take;
+        audio.frames += take;
       }
-      for (var c = 0; c < audio.pcm.length; ++c) audio.pcm[c].set(part.samples[c], audio.frames);
-      audio.frames += count;
     },
 
-    // The whole music, once it has all arrived, as the video maker and the tests read it.
+    // Frames first to end of one channel into target (a Float32Array of end - first).
+    copyFrames: function(audio, channel, first, end, target) {
+      var size = musicStream.blockFrames;
+      for (var at = first; at < end;) {
+        var block = audio.blocks[Math.floor(at / size)][channel], from = at % size;
+        var take = Math.min(size - from, end - at);
+        target.set(block.subarray(from, from + take), at - first);
+        at += take;
+      }
+    },
+
+    // The whole music, once it has all arrived, as the video maker and the tests read it (each
+    // channel put together when first asked for).
     complete: function(audio) {
       audio.complete = true;
       if (audio.frames) {
-        var frames = audio.frames, pcm = audio.pcm.map(function(channel) { return channel.subarray(0, frames); });
-        audio.buffer = {sampleRate: audio.rate, numberOfChannels: pcm.length, length: frames,
-                        duration: frames / audio.rate, getChannelData: function(c) { return pcm[c]; }};
+        var frames = audio.frames, joined = [];
+        audio.buffer = {sampleRate: audio.rate, numberOfChannels: audio.channels, length: frames,
+                        duration: frames / audio.rate, getChannelData: function(c) {
+                          if (!joined[c]) {
+                            joined[c] = new Float32Array(frames);
+                            musicStream.copyFrames(audio, c, 0, frames, joined[c]);
+                          }
+                          return joined[c];
+                        }};
       } else audio.failed = true;
       audio.completed();
       musicStream.moreArrived(audio);
     },
+
+    // The frames before this one may be heard: the last of them ends before the module's bound.
+    limitFrame: function(audio) {
+      return isFinite(audio.limitMs) ? Math.max(0, Math.ceil(audio.limitMs * audio.rate / 1000) - 1) : Infinity;
+    },
+    available: function(audio) { return Math.min(audio.frames, musicStream.limitFrame(audio)); },
 
     // Decoding goes on in tasks of about this many milliseconds (and slices of this many
     // bytes, about 0.4 s of music), so that the page answers between them however fast the
@@ -87,20 +118,46 @@ mergeInto(LibraryManager.library, {
         }
         return musicStream.nextTask().then(some);
       }
-      fetch(address).then(function(response) {
+      // The stream of one answer, part after part; skip: bytes at its start that came before.
+      function stream(response, skip) {
         if (!response.ok) throw new Error(path + ': HTTP ' + response.status);
-        audio.totalBytes = Number(response.headers.get('Content-Length')) || 0;
         if (!response.body || !response.body.getReader)
-          return response.arrayBuffer().then(function(bytes) { return decode(new Uint8Array(bytes)); });
+          return response.arrayBuffer().then(function(bytes) { return decode(new Uint8Array(bytes).subarray(skip)); });
         var reader = response.body.getReader();
         function next() {
           return reader.read().then(function(part) {
             if (part.done) return;
-            return decode(part.value).then(next);
+            var bytes = part.value.subarray(Math.min(skip, part.value.length));
+            skip -= part.value.length - bytes.length;
+            return decode(bytes).then(next);
           });
         }
         return next();
-      }).then(function() {
+      }
+      function whole(response) {
+        audio.totalBytes = Number(response.headers.get('Content-Length')) || 0;
+        return stream(response, 0);
+      }
+      // The page's early request for the first seconds (or the whole file, where the host
+      // ignored the range); the rest is asked for once the first frame's files have come.
+      var early = window.pellumEarlyFetch && window.pellumEarlyFetch(path);
+      (early ? early.then(function(answer) {
+        if (answer.whole) return whole(answer.whole);
+        var total = Number((/\/(\d+)$/.exec(answer.range || '') || [])[1]) || 0;
+        audio.totalBytes = total;
+        var from = answer.head.length;
+        return decode(answer.head).then(function() {
+          if (total && from >= total) return;
+          return new Promise(function(resolve) { window.pellumAfterFirstFiles(resolve); }).then(function() {
+            return fetch(address, {headers: {Range: 'bytes=' + from + '-'}});
+          }).then(function(response) {
+            // Nothing past the first bytes (a file of no more, its length untold), or a whole
+            // file instead of the rest, whose first bytes are there already.
+            if (response.status === 416) return;
+            return stream(response, response.status === 206 ? 0 : from);
+          });
+        });
+      }) : fetch(address).then(whole)).then(function() {
         decoder.close();
         musicStream.complete(audio);
       }).catch(function(error) {
@@ -137,16 +194,17 @@ mergeInto(LibraryManager.library, {
       if (!audio.playing || audio.silent || audio.waiting || !audio.context) return;
       var context = audio.context;
       var horizon = Math.floor((context.currentTime - audio.startAt + musicStream.aheadSeconds) * audio.rate);
-      while (audio.scheduledTo < audio.frames && audio.scheduledTo < horizon) {
+      var available = musicStream.available(audio);
+      while (audio.scheduledTo < available && audio.scheduledTo < horizon) {
         var at = audio.startAt + audio.scheduledTo / audio.rate;
         if (audio.scheduledTo > audio.playedFrame && at < context.currentTime + 0.01) {
           musicStream.wait(audio, audio.scheduledTo);
           return;
         }
         var first = audio.scheduledTo;
-        var end = Math.min(audio.frames, first + musicStream.pieceSeconds * audio.rate);
-        var buffer = context.createBuffer(audio.pcm.length, end - first, audio.rate);
-        for (var c = 0; c < audio.pcm.length; ++c) buffer.getChannelData(c).set(audio.pcm[c].subarray(first, end));
+        var end = Math.min(available, first + musicStream.pieceSeconds * audio.rate);
+        var buffer = context.createBuffer(audio.channels, end - first, audio.rate);
+        for (var c = 0; c < audio.channels; ++c) musicStream.copyFrames(audio, c, first, end, buffer.getChannelData(c));
         var piece = context.createBufferSource();
         piece.buffer = buffer;
         piece.connect(audio.gain);
@@ -163,8 +221,8 @@ mergeInto(LibraryManager.library, {
         audio.pieces.push(piece);
         audio.scheduledTo = end;
       }
-      // Heard to the end of what arrived, with nothing more to come yet.
-      if (!audio.complete && audio.scheduledTo >= audio.frames &&
+      // Heard to the end of what arrived (or of the bound), with more to come.
+      if ((!audio.complete || available < audio.frames) && audio.scheduledTo >= available &&
           context.currentTime - audio.startAt >= audio.scheduledTo / audio.rate)
         musicStream.wait(audio, audio.scheduledTo);
     },
@@ -173,37 +231,42 @@ mergeInto(LibraryManager.library, {
     playAt: function(audio, positionMs) {
       musicStream.stopPieces(audio);
       var frame = Math.floor(positionMs * audio.rate / 1000);
-      if (!audio.complete && audio.frames < frame + musicStream.startSeconds * audio.rate) {
+      if (frame >= musicStream.limitFrame(audio) ||
+          (!audio.complete && audio.frames < frame + musicStream.startSeconds * audio.rate)) {
         musicStream.wait(audio, frame);
         return;
       }
-      musicStream.setWaiting(audio, false);
+      musicStream.setWaiting(audio, null);
       audio.startAt = audio.context.currentTime - positionMs / 1000;
       audio.scheduledTo = frame;
       audio.playedFrame = frame;
       musicStream.schedule(audio);
     },
 
-    // The clock holds at frame (what is heard stops) until resumeSeconds past it have arrived.
+    // The clock holds at frame (what is heard stops) until resumeSeconds past it have arrived,
+    // and the bound lets it on; before the bound, where frame is past it.
     wait: function(audio, frame) {
       musicStream.stopPieces(audio);
       audio.heldMs = Math.floor(frame * 1000 / audio.rate);
-      audio.lastMs = audio.heldMs;
-      musicStream.setWaiting(audio, true);
+      audio.lastMs = Math.min(audio.heldMs, audio.limitMs - 1);
+      musicStream.setWaiting(audio, frame >= musicStream.limitFrame(audio) ? 'pictures' : 'music');
     },
 
-    setWaiting: function(audio, waiting) {
-      if (audio.waiting === waiting) return;
-      audio.waiting = waiting;
-      if (waiting) audio.waits += 1;
-      if (window.pellumPage && window.pellumPage.waitingForMusic) window.pellumPage.waitingForMusic(waiting);
+    // waitingFor: 'music', 'pictures', or null once the show goes on.
+    setWaiting: function(audio, waitingFor) {
+      if (audio.waitingFor === waitingFor) return;
+      if (waitingFor && !audio.waiting) audio.waits += 1;
+      audio.waitingFor = waitingFor;
+      audio.waiting = !!waitingFor;
+      if (window.pellumPage && window.pellumPage.waitingFor) window.pellumPage.waitingFor(waitingFor);
     },
 
     moreArrived: function(audio) {
       if (!audio.playing || audio.silent || !audio.context) return;
       if (audio.waiting) {
         var frame = Math.floor(audio.heldMs * audio.rate / 1000);
-        if (audio.complete || audio.frames >= frame + musicStream.resumeSeconds * audio.rate)
+        if (frame < musicStream.limitFrame(audio) &&
+            (audio.complete || audio.frames >= frame + musicStream.resumeSeconds * audio.rate))
           musicStream.playAt(audio, audio.heldMs);
         return;
       }
@@ -233,9 +296,10 @@ mergeInto(LibraryManager.library, {
   musicLoad: function(url, volume) {
     var audio = Module.pellumAudio = {buffer: null, failed: false, context: null, pieces: [],
                                       startAt: 0, lastMs: 0, playing: false, silent: false,
-                                      decoder: 'wasm', volume: volume, pcm: [], frames: 0, rate: 0,
-                                      complete: false, bytes: 0, totalBytes: 0, scheduledTo: 0,
-                                      waiting: false, heldMs: 0, waits: 0, timer: 0, playedFrame: 0,
+                                      decoder: 'wasm', volume: volume, blocks: [], channels: 0, frames: 0,
+                                      rate: 0, complete: false, bytes: 0, totalBytes: 0, scheduledTo: 0,
+                                      waiting: false, waitingFor: null, heldMs: 0, waits: 0, timer: 0,
+                                      playedFrame: 0, limitMs: Infinity,
                                       source: new EventTarget()};
     // Plays from positionMs as a seek does, without the player knowing (for the tests).
     audio.moveTo = function(positionMs) {
@@ -272,7 +336,7 @@ mergeInto(LibraryManager.library, {
     if (!audio || audio.silent) return;
     var reason = UTF8ToString(why);
     musicStream.stopAll(audio);
-    musicStream.setWaiting(audio, false);
+    musicStream.setWaiting(audio, null);
     if (audio.context) {
       var context = audio.context;
       audio.context = null;
@@ -339,7 +403,7 @@ mergeInto(LibraryManager.library, {
     var audio = Module.pellumAudio;
     if (!audio || !audio.playing) return;
     audio.playing = false;
-    musicStream.setWaiting(audio, false);
+    musicStream.setWaiting(audio, null);
     if (audio.silent) return;
     musicStream.stopAll(audio);
   },
@@ -372,7 +436,17 @@ mergeInto(LibraryManager.library, {
   musicHoldAt__sig: 'vi',
   musicHoldAt: function(positionMs) {
     var audio = Module.pellumAudio;
-    if (audio && !audio.playing) audio.lastMs = positionMs;
+    if (audio && !audio.playing) audio.lastMs = Math.min(positionMs, audio.limitMs - 1);
+  },
+
+  musicHoldBefore__deps: ['$musicStream'],
+  musicHoldBefore__sig: 'vi',
+  musicHoldBefore: function(positionMs) {
+    var audio = Module.pellumAudio;
+    var limitMs = positionMs === 2147483647 ? Infinity : positionMs;
+    if (!audio || audio.limitMs === limitMs) return;
+    audio.limitMs = limitMs;
+    musicStream.moreArrived(audio);
   },
 
   musicQuery__deps: ['$musicStream'],
@@ -383,8 +457,16 @@ mergeInto(LibraryManager.library, {
     if (audio && audio.playing) {
       if (!audio.silent) musicStream.schedule(audio);
       var ms = audio.lastMs;
-      if (audio.silent) ms = Math.floor(performance.now() - audio.pageStartMs);
-      else if (!audio.waiting) {
+      if (audio.silent) {
+        // The page's clock holds at the bound as the music's does.
+        ms = Math.floor(performance.now() - audio.pageStartMs);
+        var held = ms >= audio.limitMs;
+        if (held) {
+          ms = audio.lastMs = audio.limitMs - 1;
+          audio.pageStartMs = performance.now() - ms;
+        }
+        musicStream.setWaiting(audio, held ? 'pictures' : null);
+      } else if (!audio.waiting) {
         var context = audio.context;
         var latency = context.outputLatency || context.baseLatency || 0;
         ms = Math.floor((context.currentTime - audio.startAt - latency) * 1000);
@@ -394,14 +476,16 @@ mergeInto(LibraryManager.library, {
       // picture moves as it would with music.
       var block = 256;
       var first = audio.rate ? Math.floor(audio.lastMs * audio.rate / 1000 / block) * block : 0;
-      for (var c = 0; c < 2 && c < audio.pcm.length; ++c) {
-        var data = audio.pcm[c];
+      var size = musicStream.blockFrames;
+      for (var c = 0; c < 2 && c < audio.channels; ++c) {
         var peak = 0;
-        for (var i = first; i < first + block && i < audio.frames; ++i)
-          peak = Math.max(peak, Math.abs(data[i]));
+        // The block of 256 lies in one block of the music (256 divides its size).
+        var data = first < audio.frames ? audio.blocks[Math.floor(first / size)][c] : null;
+        for (var i = first; data && i < first + block && i < audio.frames; ++i)
+          peak = Math.max(peak, Math.abs(data[i % size]));
         levels[c] = Math.min(peak * audio.volume, 1);
       }
-      if (audio.pcm.length == 1) levels[1] = levels[0];
+      if (audio.channels == 1) levels[1] = levels[0];
     }
     if (audio) audio.levels = levels;
     HEAPF32[positionMs >> 2] = audio ? audio.lastMs : 0;

@@ -7,6 +7,8 @@ extern "C" {
 void imageLoad(GLuint texture, const char* url);
 int imagesPending();
 int imagesFailed();
+int imageLoaded(GLuint texture);
+double imagesLaterDueMs();
 }
 
 namespace WebImages {
@@ -16,5 +18,9 @@ void load(GLuint texture, const char* url) { imageLoad(texture, url); }
 int pending() { return imagesPending(); }
 
 bool failed() { return imagesFailed() != 0; }
+
+bool loaded(GLuint texture) { return imageLoaded(texture) != 0; }
+
+double laterDueMs() { return imagesLaterDueMs(); }
 
 }

@@ -12,5 +12,10 @@ void load(GLuint texture, const char* url);
 // Images started and not yet in their textures; failed() once any of them could not load.
 int pending();
 bool failed();
+// True once texture holds its image.
+bool loaded(GLuint texture);
+// About how long (ms) the images the page fetches once the first frame's files have come will
+// take to arrive; infinity before it can tell.
+double laterDueMs();
 
 }

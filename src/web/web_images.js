@@ -1,18 +1,22 @@
 // WebImages' JavaScript side: each image fetched, decoded by the browser and uploaded into an
-// existing WebGL texture (emscripten's GL objects), with mipmaps; the count in Module.pellumImages.
+// existing WebGL texture (emscripten's GL objects), with mipmaps; the count still to come and the
+// textures loaded in Module.pellumImages.
 mergeInto(LibraryManager.library, {
   imageLoad__deps: ['$GL'],
   imageLoad__sig: 'vii',
   imageLoad: function(texture, url) {
-    var images = Module.pellumImages = Module.pellumImages || {pending: 0, failed: false};
+    var images = Module.pellumImages = Module.pellumImages || {pending: 0, failed: false, loaded: {}};
     var path = UTF8ToString(url);
     images.pending += 1;
-    // The page's early fetch of the image, if it made one; else the image's own.
+    // The page's early fetch of the image, if it made one (its blob, or the HTTP status that
+    // came instead); else the image's own.
     var early = window.pellumEarlyFetch && window.pellumEarlyFetch(path);
-    (early || fetch(window.pellumDataUrl ? window.pellumDataUrl(path) : path))
-      .then(function(response) {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.blob();
+    (early || fetch(window.pellumDataUrl ? window.pellumDataUrl(path) : path).then(function(response) {
+      return response.ok ? response.blob().then(function(blob) { return {blob: blob}; }) : {status: response.status};
+    }))
+      .then(function(answer) {
+        if (!answer.blob) throw new Error('HTTP ' + answer.status);
+        return answer.blob;
       })
       .then(function(blob) {
         return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
@@ -34,6 +38,7 @@ mergeInto(LibraryManager.library, {
         gl.bindTexture(gl.TEXTURE_2D, null);
         bitmap.close();
         images.pending -= 1;
+        images.loaded[texture] = true;
       })
       .catch(function(error) {
         images.pending -= 1;
@@ -44,6 +49,18 @@ mergeInto(LibraryManager.library, {
 
   imagesPending__sig: 'i',
   imagesPending: function() { return Module.pellumImages ? Module.pellumImages.pending : 0; },
+
+  // The page's guess of how long the images it fetches later will take to come (ms); 0 where
+  // the page fetches none later (the single file has all inside).
+  imagesLaterDueMs__sig: 'd',
+  imagesLaterDueMs: function() {
+    return window.pellumLaterFilesDueMs ? window.pellumLaterFilesDueMs() : 0;
+  },
+
+  imageLoaded__sig: 'ii',
+  imageLoaded: function(texture) {
+    return Module.pellumImages && Module.pellumImages.loaded[texture] ? 1 : 0;
+  },
 
   imagesFailed__sig: 'i',
   imagesFailed: function() { return Module.pellumImages && Module.pellumImages.failed ? 1 : 0; },

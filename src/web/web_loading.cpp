@@ -8,6 +8,7 @@
 #include "web/web_images.h"
 #include "web/web_vorbis.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -22,6 +23,16 @@ void loadImage(Texture& texture, const char* name)
     const unsigned char clear[4] = {0, 0, 0, 0};
     texture.create(1, 1, clear);
     WebImages::load(texture.id, (std::string("data/") + name).c_str());
+}
+
+// The live show starts before the surface images have come only where they should have within
+// this long (ms), well before the sheet: on a slower link the music, sharing it with them, could
+// fall behind, and the show would hold twice.
+constexpr double surfacesDueMs = 2000.0;
+
+bool surfacesLoaded()
+{
+    return WebImages::loaded(surfaceTextures[0].id) && WebImages::loaded(surfaceTextures[1].id);
 }
 
 bool musicLoaded()
@@ -57,9 +68,16 @@ Progress progress()
 {
     if (WebImages::failed())
         return Progress::Failed;
-    if (WebImages::pending() > 0 || !musicLoaded())
-        return Progress::Loading;
-    return Progress::Loaded;
+    const bool needed = state.music == Music::Start
+                            ? WebImages::loaded(logoTextures[0].id) &&
+                                  (surfacesLoaded() || WebImages::laterDueMs() <= surfacesDueMs)
+                            : WebImages::pending() == 0;
+    return needed && musicLoaded() ? Progress::Loaded : Progress::Loading;
+}
+
+int unreachableFromMs()
+{
+    return surfacesLoaded() ? INT_MAX : static_cast<int>(sheetStart * 1000.0f);
 }
 
 }

@@ -1,6 +1,8 @@
 // WebLoading: what the page loads before the show can start: the three images, decoded by the
 // browser into their textures, and the music: its first seconds for the live show, all of it for
-// a video.
+// a video. The live show starts on what its first seconds draw (the logo) where the surface
+// images, drawn from the sheet's start on, are due soon; until they have come the show's time
+// stops short of the sheet.
 #pragma once
 
 namespace WebLoading {
@@ -11,8 +13,11 @@ enum class Music { None, Start, Whole };
 
 // Starts loading into the show's textures (the context must be current), and the music.
 void start(Music music);
-// Failed once an image could not load. Music that cannot be had counts as loaded: the show then
-// runs without it.
+// Failed once an image could not load, also after the show started. Music that cannot be had
+// counts as loaded: the show then runs without it.
 Progress progress();
+// The show time (ms) the live show may not yet reach: the sheet's start while the surface images
+// are still coming, else none (INT_MAX).
+int unreachableFromMs();
 
 }

@@ -4,6 +4,7 @@
 
 #include "app/show_session.h"
 #include "audio/level_meter.h"
+#include "web/web_audio.h"
 #include "web/web_benchmark.h"
 #include "web/web_caption.h"
 #include "web/web_loading.h"
@@ -73,7 +74,8 @@ void finishLoading()
     }
 }
 
-// Without its context nothing can be drawn again: the show ends and the page says it cannot run.
+// Without its context, or an image it needs, nothing more can be drawn: the show ends and the
+// page says it cannot run.
 void loseShow()
 {
     ShowSession::stop();
@@ -88,6 +90,11 @@ void drawShowFrame()
         endShow();
         return;
     }
+    if (WebLoading::progress() == WebLoading::Progress::Failed) {
+        loseShow();
+        return;
+    }
+    WebAudio::holdBefore(WebLoading::unreachableFromMs());
     WebPlayer::followInput();
     // A live show draws every pixel the canvas covers; stills keep their 1024 × 768 buffer.
     int width = 0, height = 0;

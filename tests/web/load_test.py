@@ -4,9 +4,12 @@ question is shown, then the times until the question could be pressed, the first
 second of music heard, the bytes fetched before the first frame file by file, and the main
 thread's long tasks.
 As a web-suite test (test_load_on_slow_network) it checks what the page does, never how fast:
-each file the show needs requested once, all of them before the module has arrived, the module
-and the scripts sent compressed, the module as application/wasm, names that carry their content
-cached for good and the page revalidated; then the show starts from the early press and plays.
+what the first frame needs (the module, the logo, the music's first seconds as a byte range)
+requested at once, before the module has arrived; what the show draws or plays only later (the
+surface images, the rest of the music) requested once those have come, and not waited for; each
+file once; the module and the scripts sent compressed, the module as application/wasm, names that
+carry their content cached for good and the page revalidated; then the show starts from the
+early press and plays.
 Firefox cannot be throttled through WebDriver BiDi: there test_load_from_slow_server puts the
 same speed and round trip into the server (one shared link) and checks the same from its side.
 As a benchmark: load_test.py [--runs N] [--plain] [--cpu-slowdown F] BUILD_WEB_DIR serves the folder with
@@ -67,8 +70,10 @@ def requests_of(events, base):
         method, params = event.get("method"), event.get("params", {})
         if method == "Network.requestWillBeSent" and params["request"]["url"].startswith(base):
             name = params["request"]["url"][len(base):] or "index.html"
+            asked = {k.lower(): v for k, v in params["request"].get("headers", {}).items()}
             record = {"name": name, "sent": params["timestamp"], "wall": params["wallTime"], "finished": None,
-                      "headers": {}, "status": None, "bytes": 0, "chunks": [], "type": params.get("type")}
+                      "headers": {}, "status": None, "bytes": 0, "chunks": [], "type": params.get("type"),
+                      "range": asked.get("range")}
             by_id[params["requestId"]] = record
             files.setdefault(name, []).append(record)
         record = by_id.get(params.get("requestId"))
@@ -144,32 +149,57 @@ def report(figures, files):
 
 
 SHOW_FILES = ("pellum.js", "pellum.wasm", "data/")
+MUSIC = "data/chicken-surplus.ogg"
+FIRST_FILES = ("pellum.js", "pellum.wasm", "data/santa4.webp", MUSIC)
+LATER_FILES = ("data/txr1.jpg", "data/txr3.jpg")
+
+
+def first_and_later(show_files, sent, finished):
+    """The show's requests split as the page makes them: those of the first frame (the module,
+    the logo, the music's first bytes) and those made once they have come (the surface images,
+    the rest of the music). Checks each file asked for once (the music: its head, then its rest,
+    each a byte range answered in part) and each of the first before the module had arrived, each
+    of the later ones after the first had all come. sent, finished: a record's times."""
+    paths = {}
+    for name, records in show_files.items():
+        paths.setdefault(urllib.parse.urlsplit(name).path, []).extend(records)
+    assert set(paths) >= set(FIRST_FILES) | set(LATER_FILES), f"fetched: {sorted(paths)}"
+    assert "data/santa4.png" not in paths, "the logo came as PNG, not as its smaller WebP"
+    for path, records in paths.items():
+        wanted = 2 if path == MUSIC else 1
+        assert len(records) == wanted, f"{path} was requested {len(records)} times, not {wanted} (a preload not taken up)"
+    head, rest = sorted(paths[MUSIC], key=sent)
+    assert head["range"] == "bytes=0-49151" and head["status"] == 206, f"the music's first request: {head}"
+    assert rest["range"] == "bytes=49152-" and rest["status"] == 206, f"the rest of the music: {rest}"
+    first = [records[0] for path, records in paths.items() if path in FIRST_FILES] + [head]
+    later = [records[0] for path, records in paths.items() if path in LATER_FILES] + [rest]
+    wasm = paths["pellum.wasm"][0]
+    early = [r["name"] for r in first if sent(r) >= finished(wasm)]
+    assert not early, f"requested only once the module had arrived: {early}"
+    assert all(finished(r) is not None for r in first), f"a first file did not arrive: {first}"
+    came = max(finished(r) for r in first)
+    # DevTools' and the page's clocks are read apart: a millisecond either way is one moment.
+    soon = [r["name"] for r in later if sent(r) < came - 0.002]
+    assert not soon, f"requested before the first frame's files had come: {soon}"
+    return first, later
 
 
 def test_load_on_slow_network(page, base, out):
     figures, files = load_once(page, base)
     show_files = {name: records for name, records in files.items() if name.startswith(SHOW_FILES)}
-    paths = {urllib.parse.urlsplit(name).path for name in show_files}
-    for needed in ("pellum.js", "pellum.wasm", "data/chicken-surplus.ogg", "data/txr1.jpg", "data/txr3.jpg",
-                   "data/santa4.webp"):
-        assert needed in paths, f"{needed} was not fetched (fetched: {sorted(files)})"
-    assert "data/santa4.png" not in paths, "the logo came as PNG, not as its smaller WebP"
     for name, records in show_files.items():
-        assert len(records) == 1, f"{name} was requested {len(records)} times (a preload not taken up)"
-        assert "v=" in name, f"{name} does not name its content"
-        cache = records[0]["headers"].get("cache-control", "")
-        assert "immutable" in cache and "max-age=31536000" in cache, f"{name}: Cache-Control '{cache}'"
+        for r in records:
+            assert "v=" in name, f"{name} does not name its content"
+            cache = r["headers"].get("cache-control", "")
+            assert "immutable" in cache and "max-age=31536000" in cache, f"{name}: Cache-Control '{cache}'"
     page_cache = files["index.html"][0]["headers"].get("cache-control", "")
     assert page_cache == "no-cache", f"the page itself is cached: Cache-Control '{page_cache}'"
+    first, later = first_and_later(show_files, lambda r: r["sent"], lambda r: r["finished"])
     wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
-    music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
-    late = [name for name, records in show_files.items() if records[0]["sent"] >= wasm["finished"] and records[0] is not music]
-    assert not late, f"requested only once the module had arrived: {late}"
-    # The music streams: asked for by the module, its bytes do not slow the module's, and the
-    # show starts before all of it has come.
-    assert music["sent"] >= wasm["finished"], "the music was requested while the module was still arriving"
-    first_frame_at = music["sent"] + (figures["firstFrame"] - music["sent_ms"]) / 1000
-    assert music["finished"] is None or music["finished"] > first_frame_at, "the show waited for all of the music"
+    # The show starts before what it draws or plays later has all come.
+    first_frame_at = wasm["sent"] + (figures["firstFrame"] - wasm["sent_ms"]) / 1000
+    waited = [r["name"] for r in later if r["finished"] is not None and r["finished"] <= first_frame_at]
+    assert not waited, f"the show waited for what it needs only later: {waited}"
     assert wasm["headers"].get("content-type") == "application/wasm", wasm["headers"].get("content-type")
     for name, records in files.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
@@ -350,12 +380,13 @@ class SharedLink:
             time.sleep(wait)
 
 
-def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
+def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S, held=None):
     """scripts/web-serve.py's handler behind a shared link (server.link) of the slow network's
     speed and round trip, for a browser DevTools cannot throttle; server.requests records what
     was asked for: name (path and query), when it came and when its last byte left
     (time.monotonic), encoding. music_stop (bytes, seconds): the link stops for that long once
-    that much of the music has gone (at server.stopped_at)."""
+    that much of the music has gone, over its requests (at server.stopped_at). held: a
+    threading.Event that the surface images' answers wait for."""
     import web_test   # noqa: F401  (puts scripts/ on the path)
     web_serve = importlib.import_module("web-serve")
     link = SharedLink(bytes_per_s)
@@ -364,10 +395,16 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
     class Throttled(web_serve.Handler):
         def send_head(self):
             time.sleep(ROUND_TRIP_MS / 1000)
+            if held is not None and "/data/txr" in self.path:
+                held.wait(60)
             self.record = {"name": self.path.lstrip("/") or "index.html", "came": time.monotonic(),
-                           "finished": None, "encoding": None}
+                           "finished": None, "encoding": None, "range": self.headers.get("Range"), "status": None}
             requests.append(self.record)
             return super().send_head()
+
+        def send_response(self, code, message=None):
+            self.record["status"] = code
+            super().send_response(code, message)
 
         def send_header(self, keyword, value):
             if keyword.lower() == "content-encoding":
@@ -375,24 +412,98 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
             super().send_header(keyword, value)
 
         def copyfile(self, source, outputfile):
-            sent = 0
             while True:
                 chunk = source.read(16384)
                 if not chunk:
                     break
                 link.pass_through(len(chunk))
                 outputfile.write(chunk)
-                sent += len(chunk)
-                if music_stop and ".ogg" in self.path and sent >= music_stop[0] and server.stopped_at is None:
+                if ".ogg" in self.path:
+                    server.music_sent += len(chunk)
+                if music_stop and ".ogg" in self.path and server.music_sent >= music_stop[0] and server.stopped_at is None:
                     server.stopped_at = time.monotonic()
                     link.stop(music_stop[1])
             self.record["finished"] = time.monotonic()
 
     server = web_serve.serve(directory, handler=Throttled)
+    server.opened = time.monotonic()
     server.requests = requests
     server.link = link
     server.stopped_at = None
+    server.music_sent = 0   # of all the music's requests: its first bytes, then the rest
     return server
+
+
+FAST_BYTES_PER_S = 20e6
+# The music's average bitrate (its bytes over its 96 s), and the least link it must keep up on.
+MUSIC_BYTES_PER_S = 2082312 / 96.1
+KEEP_UP_BYTES_PER_S = 1.5 * MUSIC_BYTES_PER_S
+
+
+def test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half(page, base, out, build):
+    """On a link 1.5 times the music's bitrate, Window pressed at once: the show starts when it
+    can, and from then on never waits, through the sheet's start (the surface images come before
+    it) and on, while the music still arrives."""
+    import web_test
+    server = throttled_server(build, bytes_per_s=KEEP_UP_BYTES_PER_S)
+    try:
+        web_test.open_page(page, "about:blank")
+        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
+        web_test.click(page, "window")
+        page.wait_for("window.pellumPage.firstFrameMs !== null", 90, "the show starting")
+        started = time.monotonic()
+        page.wait_for("Module.pellumAudio.lastMs >= 9000 || Module.pellumAudio.waits > 0", 30,
+                      "nine seconds of the show")
+        state = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert state["waits"] == 0, f"the show waited on a link of 1.5 times the music's bitrate: {state}"
+        assert not state["complete"], "all of the music had come: the link was not the music's pace"
+        assert not page.evaluate(web_test.panel_shown("failed")), "the show failed"
+        web_test.press_escape(page)
+        page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
+    finally:
+        server.shutdown()
+    return (f"{KEEP_UP_BYTES_PER_S * 8 / 1000:.0f} kb/s: started {started - server.opened:.1f} s after the link was"
+            f" opened, 9 s played without a wait")
+
+
+def test_pictures_awaited_before_the_sheet(page, base, out, build):
+    """The surface images held back by the server: the show starts without them and plays the
+    logo, then holds just before the sheet they are drawn on, saying so, the picture still; a seek
+    past it (Right) waits too. Once they have come the show goes on from the seek, sheet and all."""
+    import web_test
+    held = threading.Event()
+    server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
+    try:
+        web_test.open_page(page, "about:blank")
+        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
+        web_test.click(page, "window")
+        page.wait_for("window.pellumPage.firstFrameMs !== null", 30, "the show starting without its surface images")
+        page.wait_for("Module.pellumAudio.waitingFor === 'pictures'", 15, "the show holding for the pictures")
+        state = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert 4500 <= state["clock"] < 5000, f"held at {state['clock']} ms, not just before the sheet's 5 s"
+        assert state["line"] == "Waiting for the pictures…", state
+        first = screen(page)
+        web_test.press_key(page, *web_test.PLAYER_KEYS["right"])
+        time.sleep(0.5)
+        later = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert later["waiting"] and later["clock"] < 5000, f"the seek went past the pictures: {later}"
+        assert later["drawn"] > state["drawn"], "no frames were drawn while waiting"
+        assert screen(page) == first, "the picture moved while waiting for the pictures"
+        held.set()
+        page.wait_for("!Module.pellumAudio.waiting && Module.pellumAudio.lastMs >= 9900", 15,
+                      "the show going on from the seek once the pictures came")
+        page.wait_for("document.getElementById('wait-line').textContent == ''", 2, "the waiting line gone")
+        errors = web_test.console_errors(page)
+        assert not errors, f"console errors: {errors}"
+        gone_on = page.evaluate("Module.pellumAudio.lastMs")
+        web_test.press_escape(page)
+        page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
+    finally:
+        held.set()
+        server.shutdown()
+    return f"held at {state['clock']} ms and after a seek at {later['clock']} ms; went on at {gone_on / 1000:.1f} s"
 
 
 def test_load_from_slow_server(page, base, out, build):
@@ -421,17 +532,9 @@ def test_load_from_slow_server(page, base, out, build):
     for r in server.requests:
         shown.setdefault(r["name"], []).append(r)
     show_files = {name: records for name, records in shown.items() if name.startswith(SHOW_FILES)}
-    paths = {urllib.parse.urlsplit(name).path for name in show_files}
-    assert paths >= {"pellum.js", "pellum.wasm", "data/chicken-surplus.ogg", "data/txr1.jpg", "data/txr3.jpg",
-                     "data/santa4.webp"}, f"fetched: {sorted(shown)}"
-    for name, records in show_files.items():
-        assert len(records) == 1, f"{name} was requested {len(records)} times (a preload not taken up)"
-    wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
-    music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
-    late = [name for name, records in show_files.items() if records[0]["came"] >= wasm["finished"] and records[0] is not music]
-    assert not late, f"requested only once the module had arrived: {late}"
-    assert music["came"] >= wasm["finished"], "the music was requested while the module was still arriving"
-    assert music["finished"] is None or music["finished"] > figures["firstFrameAt"], "the show waited for all of the music"
+    first, later = first_and_later(show_files, lambda r: r["came"], lambda r: r["finished"])
+    waited = [r["name"] for r in later if r["finished"] is not None and r["finished"] <= figures["firstFrameAt"]]
+    assert not waited, f"the show waited for what it needs only later: {waited}"
     for name, records in shown.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
             assert records[0]["encoding"] in ("br", "gzip"), f"{name} came with Content-Encoding {records[0]['encoding']}"

@@ -1,6 +1,6 @@
 """scripts/web-serve.py over HTTP, on a folder of its own: which copy each Accept-Encoding gets
-(and its Content-Encoding, Content-Type, Vary and length), which requests may be cached for good,
-revalidation, and what it refuses. Needs python3 alone.
+(and its Content-Encoding, Content-Type, Vary and length), byte ranges, which requests may be
+cached for good, revalidation, and what it refuses. Needs python3 alone.
 Usage: serve_test.py"""
 import gzip
 import hashlib
@@ -30,6 +30,22 @@ ENCODING_CASES = [
     ("deflate", None),
     ("br;q=0.5, gzip;q=1", "br"),   # both copies are the same bytes decoded: the smaller one
     ("identity", None),
+]
+
+# Range header -> (status, the bytes of WASM sent as a slice, Content-Range); the answer is never
+# compressed, though the request accepts Brotli.
+N = len(WASM)
+RANGE_CASES = [
+    ("bytes=0-99", (206, slice(0, 100), f"bytes 0-99/{N}")),
+    ("bytes=100-", (206, slice(100, N), f"bytes 100-{N - 1}/{N}")),
+    ("bytes=-10", (206, slice(N - 10, N), f"bytes {N - 10}-{N - 1}/{N}")),
+    (f"bytes=0-{N + 500}", (206, slice(0, N), f"bytes 0-{N - 1}/{N}")),   # past the end: up to it
+    (f"bytes={N - 1}-{N - 1}", (206, slice(N - 1, N), f"bytes {N - 1}-{N - 1}/{N}")),
+    (f"bytes={N}-", (416, slice(0, 0), f"bytes */{N}")),
+    ("bytes=0-9,20-29", (200, slice(0, N), None)),   # several ranges: the whole file
+    ("bytes=9-2", (200, slice(0, N), None)),
+    ("items=0-9", (200, slice(0, N), None)),
+    ("bytes=a-b", (200, slice(0, N), None)),
 ]
 
 
@@ -77,6 +93,20 @@ def main():
             check(f"{what}: Content-Type {headers.get('content-type')}", headers.get("content-type") == "application/wasm")
             check(f"{what}: Vary {headers.get('vary')}", headers.get("vary") == "Accept-Encoding")
 
+        for header, (status_wanted, part, content_range) in RANGE_CASES:
+            status, headers, body = get(base, "pellum.wasm", {"Range": header, "Accept-Encoding": "identity"
+                                                              if status_wanted == 200 else "gzip, br"})
+            what = f"Range {header!r}"
+            check(f"{what}: status {status}, not {status_wanted}", status == status_wanted)
+            check(f"{what}: {len(body)} bytes, not bytes {part.start} to {part.stop}", body == WASM[part])
+            check(f"{what}: Content-Range {headers.get('content-range')}", headers.get("content-range") == content_range)
+            check(f"{what}: Content-Encoding {headers.get('content-encoding')}", "content-encoding" not in headers)
+        _, headers, _ = get(base, "pellum.wasm")
+        status, _, body = get(base, "pellum.wasm", {"Range": "bytes=0-9", "If-Range": headers["last-modified"]})
+        check(f"If-Range of the file's own time: status {status}", status == 206 and body == WASM[:10])
+        status, _, body = get(base, "pellum.wasm", {"Range": "bytes=0-9", "If-Range": "Thu, 01 Jan 1970 00:00:00 GMT"})
+        check(f"If-Range of another time: status {status}", status == 200 and body == WASM)
+
         # A copy older than its file is stale: the file itself goes out.
         stat = os.stat(os.path.join(folder, "pellum.wasm"))
         os.utime(os.path.join(folder, "pellum.wasm.br"), ns=(stat.st_atime_ns, stat.st_mtime_ns - 10**9))
@@ -118,7 +148,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
     for failure in failures:
         print(f"FAIL web-serve: {failure}")
-    print(f"web-serve: {len(ENCODING_CASES)} encodings and the caching, {len(failures)} failures")
+    print(f"web-serve: {len(ENCODING_CASES)} encodings, {len(RANGE_CASES)} ranges and the caching, {len(failures)} failures")
     return 1 if failures else 0
 
 

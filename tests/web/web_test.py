@@ -1773,6 +1773,8 @@ def main():
         (load_test.test_music_streams_on_slow_network, (build,)),
         (load_test.test_loading_words_fit_and_read, (build,)),
         (load_test.test_load_from_slow_server, (build,)),
+        (load_test.test_pictures_awaited_before_the_sheet, (build,)),
+        (load_test.test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half, (build,)),
     ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
     if refusal:
