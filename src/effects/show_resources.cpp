@@ -44,48 +44,96 @@ bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarge
 // pass reads the scene's level 2 and the downsample level 1 of the blurred glow. The bright
 // pass target is read only at its own size, and the rest are never read. Only the scene
 // tests depth.
-bool createRenderTargets(std::string* error)
+bool createSceneTarget(std::string* error)
+{
+    return createRenderTarget(sceneTarget, 1024, 512, RenderTarget::Mipmaps::Built, RenderTarget::Depth::Tested,
+                              error);
+}
+
+// The 256 × 128, 128 × 64 and 64 × 32 targets of one index.
+template <int i>
+bool createGlowTargets(std::string* error)
 {
     using Mipmaps = RenderTarget::Mipmaps;
     using Depth = RenderTarget::Depth;
-    if (!createRenderTarget(sceneTarget, 1024, 512, Mipmaps::Built, Depth::Tested, error))
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        const Mipmaps glowMipmaps = i == 0 ? Mipmaps::Built : Mipmaps::None;
-        if (!createRenderTarget(targets256[i], 256, 128, glowMipmaps, Depth::None, error) ||
-            !createRenderTarget(targets128[i], 128, 64, glowMipmaps, Depth::None, error) ||
-            !createRenderTarget(targets64[i], 64, 32, Mipmaps::None, Depth::None, error))
-            return false;
-    }
+    const Mipmaps glowMipmaps = i == 0 ? Mipmaps::Built : Mipmaps::None;
+    return createRenderTarget(targets256[i], 256, 128, glowMipmaps, Depth::None, error) &&
+           createRenderTarget(targets128[i], 128, 64, glowMipmaps, Depth::None, error) &&
+           createRenderTarget(targets64[i], 64, 32, Mipmaps::None, Depth::None, error);
+}
+
+bool checkShaderPipeline(std::string* error)
+{
+    if (glHasShaderPipeline())
+        return true;
+    *error = showPipelineMissing;
+    return false;
+}
+
+bool createFont(std::string*)
+{
+    createFontTexture(fontTexture);
     return true;
 }
 
+bool createTorusBuffer(std::string* error)
+{
+    const std::unique_ptr<Mesh> torus = buildShowMesh();
+    torusBuffer = std::make_unique<MeshBuffer>();
+    if (torus && torusBuffer->upload(*torus))
+        return true;
+    *error = "the torus could not be uploaded: this GL lacks buffer objects or memory";
+    return false;
 }
+
+// The passes' programs, each effect's own, in their order.
+constexpr bool (*passPrograms[])(std::string*) = {
+    createSceneProgram, createGlowPrograms, createLogoProgram, createTextProgram, createSheetProgram,
+};
+
+static_assert(sizeof passPrograms / sizeof passPrograms[0] == 5, "each program has its step below");
+
+template <int program>
+bool createPassProgram(std::string* error)
+{
+    std::string why;
+    if (passPrograms[program](&why))
+        return true;
+    *error = "the passes cannot be drawn: " + why;
+    return false;
+}
+
+bool createDrawStream(std::string* error)
+{
+    if (DrawStream::create())
+        return true;
+    *error = "the passes cannot be drawn: this GL lacks buffer objects";
+    return false;
+}
+
+}
+
+const RenderResourceStep renderResourceSteps[] = {
+    {"shader pipeline", checkShaderPipeline},
+    {"scene target", createSceneTarget},
+    {"targets 0", createGlowTargets<0>},
+    {"targets 1", createGlowTargets<1>},
+    {"font texture", createFont},
+    {"torus", createTorusBuffer},
+    {"scene program", createPassProgram<0>},
+    {"glow programs", createPassProgram<1>},
+    {"logo program", createPassProgram<2>},
+    {"text program", createPassProgram<3>},
+    {"sheet program", createPassProgram<4>},
+    {"draw stream", createDrawStream},
+};
+const int renderResourceStepCount = sizeof renderResourceSteps / sizeof renderResourceSteps[0];
 
 bool createRenderResources(std::string* error)
 {
-    if (!glHasShaderPipeline()) {
-        *error = showPipelineMissing;
-        return false;
-    }
-    if (!createRenderTargets(error))
-        return false;
-    createFontTexture(fontTexture);
-
-    const std::unique_ptr<Mesh> torus = buildShowMesh();
-    torusBuffer = std::make_unique<MeshBuffer>();
-    if (!torus || !torusBuffer->upload(*torus)) {
-        *error = "the torus could not be uploaded: this GL lacks buffer objects or memory";
-        return false;
-    }
-    std::string why;
-    if (!createPassPrograms(&why)) {
-        *error = "the passes cannot be drawn: " + why;
-        return false;
-    }
-    if (!DrawStream::create()) {
-        *error = "the passes cannot be drawn: this GL lacks buffer objects";
-        return false;
+    for (const RenderResourceStep& step : renderResourceSteps) {
+        if (!step.create(error))
+            return false;
     }
     return true;
 }
@@ -126,8 +174,11 @@ const Texture& largeFontAtlas() { return largeFontTexture; }
 
 bool createPassPrograms(std::string* error)
 {
-    return createSceneProgram(error) && createGlowPrograms(error) && createLogoProgram(error) &&
-           createTextProgram(error) && createSheetProgram(error);
+    for (bool (*create)(std::string*) : passPrograms) {
+        if (!create(error))
+            return false;
+    }
+    return true;
 }
 
 void releasePassPrograms()
