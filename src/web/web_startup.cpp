@@ -10,6 +10,7 @@
 #include "web/web_page.h"
 
 #include <emscripten.h>
+#include <emscripten/html5_webgl.h>
 
 #include <cstdio>
 #include <string>
@@ -77,8 +78,11 @@ void begin(const WebLink::Request& request)
 
 Step next()
 {
-    // Without its context nothing can be drawn: the page says the show cannot run.
-    if (state.next > 0 && WebPage::contextLost()) {
+    // Without its context nothing can be drawn: the page says the show cannot run. Asked of
+    // the context itself: the browser tells its loss a turn or more later.
+    const bool lost = state.next > 0 && (WebPage::contextLost() ||
+                                         emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()));
+    if (lost) {
         WebPage::tellState(WebPage::ShowState::Failed);
         return Step::Failed;
     }
