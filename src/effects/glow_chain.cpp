@@ -141,13 +141,17 @@ void drawGlowChain(float t)
     drawGlowDownsamplePass();
 }
 
-bool createGlowPrograms(std::string* error)
+bool createGlowTapProgram(std::string* error)
 {
     clocks.bright = PassClock::registerPass("glow bright");
     clocks.blur = PassClock::registerPass("glow blur");
     clocks.down = PassClock::registerPass("glow down");
-    if (!createStreamProgram(taps, "the glow tap", modulateFragmentShader, error) ||
-        !createStreamProgram(bright, "the bright pass", brightFragmentShader, error))
+    return createStreamProgram(taps, "the glow tap", modulateFragmentShader, error);
+}
+
+bool createBrightProgram(std::string* error)
+{
+    if (!createStreamProgram(bright, "the bright pass", brightFragmentShader, error))
         return false;
     brightConstant = bright.program.uniform("constant");
     return true;

@@ -27,9 +27,10 @@ void drawGlowDownsamplePass();       // targets256[0] → targets128[0], six tap
 
 // The chain's programs: the taps' (unit 0 × colour; the blur and the downsample) and the
 // bright pass's (unit 0 minus a constant colour, clamped at 0; alpha × colour's alpha). Made
-// and released with the resource set (show_resources.h); false with "<which> program: <why>",
-// the taps' first.
-bool createGlowPrograms(std::string* error);
+// and released with the resource set (show_resources.h), the taps' first; false with
+// "<which> program: <why>". The chain's pass clocks are registered with the taps' program.
+bool createGlowTapProgram(std::string* error);
+bool createBrightProgram(std::string* error);
 void releaseGlowPrograms();
 const ShaderProgram& glowTapProgram();
 const ShaderProgram& brightProgram();

@@ -41,6 +41,15 @@ bool createShowResources(const std::string& dataFolder, std::string* error);
 // Creates the seven render targets, uploads the font and the torus, and builds the pass
 // programs and the draw stream, in that order; false at the first step that fails.
 bool createRenderResources(std::string* error);
+// The steps createRenderResources runs, in its order, for a caller that spreads them over time
+// (the page runs one per turn of the browser's event loop, so that none holds it long). Each
+// needs the context current and the steps before it done; false with the same line.
+struct RenderResourceStep {
+    const char* what;   // for the page's timings
+    bool (*create)(std::string* error);
+};
+extern const RenderResourceStep renderResourceSteps[];
+extern const int renderResourceStepCount;
 // The large font face's atlas, decoded and uploaded by makeLargeFontAtlas when a picture above
 // the show's own size is first asked for (text_sequence.h's prepareTextSequence), never inside
 // a frame: the show's own size is spared its memory (4 MiB with the GL's copy). Empty until

@@ -1,5 +1,6 @@
 // WebLoop: the phases of the page's show, and the live show's frame: the player's input, then
-// the show session ticked at the canvas's size.
+// the show session ticked at the canvas's size. Start-up's steps run before the frames, back to
+// back, each in a turn of its own of the browser's event loop.
 #include "web/web_loop.h"
 
 #include "app/show_session.h"
@@ -10,17 +11,20 @@
 #include "web/web_loading.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
+#include "web/web_startup.h"
 #include "web/web_still.h"
 #include "web/web_video.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 namespace {
 
-enum class Phase { Loading, Waiting, Running, Benchmarking, Over };
+// Starting holds after a failed start-up too: nothing runs, and the start button is not heard.
+enum class Phase { Starting, Loading, Waiting, Running, Benchmarking, Over };
 
 struct {
-    Phase phase = Phase::Loading;
+    Phase phase = Phase::Starting;
     WebLink::Request request;
 } state;
 
@@ -123,6 +127,7 @@ void frame()
     case Phase::Loading:
         finishLoading();
         return;
+    case Phase::Starting:
     case Phase::Waiting:
     case Phase::Over:
         return;
@@ -138,6 +143,23 @@ void frame()
     }
 }
 
+// One step per call, called again (a posted message later) while more are left; the frames
+// begin once loading has.
+EM_BOOL startUp(void*)
+{
+    switch (WebStartup::next()) {
+    case WebStartup::Step::More:
+        return EM_TRUE;
+    case WebStartup::Step::Failed:
+        return EM_FALSE;
+    case WebStartup::Step::Done:
+        break;
+    }
+    state.phase = Phase::Loading;
+    emscripten_set_main_loop(frame, 0, 0);
+    return EM_FALSE;
+}
+
 }
 
 namespace WebLoop {
@@ -145,7 +167,7 @@ namespace WebLoop {
 void start(const WebLink::Request& request)
 {
     state.request = request;
-    emscripten_set_main_loop(frame, 0, 0);
+    emscripten_set_immediate_loop(startUp, nullptr);
 }
 
 }

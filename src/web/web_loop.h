@@ -7,7 +7,8 @@
 
 namespace WebLoop {
 
-// Hands the browser's frames to the loop for what the link asked; loading comes first.
+// Hands the browser's frames to the loop for what the link asked (WebStartup begun for it);
+// start-up comes first (WebStartup's steps), then loading.
 void start(const WebLink::Request& request);
 
 }

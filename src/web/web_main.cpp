@@ -1,30 +1,20 @@
 // Web main: the web build's entry. Reads what the link asks (the live show, a still, a
 // benchmark or a video: WebLink's table over the query the page hands over as its one argument)
-// and the link's greeting, makes the WebGL context and the show's resources, attaches the page's
-// clock to the show session, starts loading the data and hands the browser's frames to the loop
-// (WebLoop). With no query the page waits for its start button; a greeting in the link
-// (&greeting=...) replaces the show's texts in every mode.
-#include "app/show_session.h"
-#include "audio/level_meter.h"
-#include "effects/show_resources.h"
-#include "web/web_clock.h"
+// and the link's greeting, and hands the browser's frames to the loop (WebLoop), which first
+// runs the start-up (WebStartup: the WebGL context, the show's resources, the page's clock and
+// the loading of the data) a step per turn of the browser's event loop. With no query the page
+// waits for its start button; a greeting in the link (&greeting=...) replaces the show's texts
+// in every mode.
 #include "web/web_greeting.h"
 #include "web/web_link.h"
-#include "web/web_loading.h"
 #include "web/web_loop.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
+#include "web/web_startup.h"
 #include "web/web_text.h"
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-// The page's one clock, live or stepped, that the show session runs on.
-WebClock pageClock;
-
-}
 
 int main(int argc, char** argv)
 {
@@ -50,19 +40,7 @@ int main(int argc, char** argv)
     }
     if (live)
         WebPlayer::listen(request.startMs, request.loop);
-    std::string error;
-    // A benchmark's frames are shown as a live show's are: only stills keep their picture.
-    if (!WebPage::createContext(request.mode == WebLink::Mode::Still) || !createRenderResources(&error)) {
-        if (!error.empty())
-            std::fprintf(stderr, "pellum: %s\n", error.c_str());
-        WebPage::tellState(WebPage::ShowState::Failed);
-        return 1;
-    }
-    LevelMeter::init();
-    ShowSession::attach(pageClock);
-    // A video holds the whole music; the live show starts on its first seconds.
-    WebLoading::start(live ? WebLoading::Music::Start
-                      : request.mode == WebLink::Mode::Video ? WebLoading::Music::Whole : WebLoading::Music::None);
+    WebStartup::begin(request);
     WebLoop::start(request);
     return 0;
 }

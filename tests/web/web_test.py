@@ -572,6 +572,64 @@ def test_lost_context_ends_show(page, base, out):
     return "the show stops and the page says it cannot run"
 
 
+# A WebGL that fails start-up at one place in its order, wrapped before the page runs. Counts
+# the programs linked and the buffers made, to show that nothing after the failing step ran.
+GL_COUNTS = """var gl = WebGLRenderingContext.prototype, link = gl.linkProgram, createBuffer = gl.createBuffer;
+    window.glMade = {programs: 0, buffers: 0};
+    gl.linkProgram = function(program) { window.glMade.programs += 1; program.order = window.glMade.programs;
+                                         return link.apply(this, arguments); };
+    gl.createBuffer = function() { window.glMade.buffers += 1; return createBuffer.apply(this, arguments); };"""
+# The third target (128 x 64) incomplete: FRAMEBUFFER_UNSUPPORTED.
+THIRD_TARGET_REFUSED = GL_COUNTS + """
+    var status = gl.checkFramebufferStatus, checked = 0;
+    gl.checkFramebufferStatus = function() { checked += 1; return checked === 3 ? 0x8CDD : status.apply(this, arguments); };"""
+# The sixth program linked, the sheet's, does not link.
+SHEET_UNLINKED = GL_COUNTS + """
+    var parameter = gl.getProgramParameter;
+    gl.getProgramParameter = function(program, name) {
+        return name === 0x8B82 && program.order === 6 ? false : parameter.apply(this, arguments); };"""
+# The context lost in a turn of the event loop between two steps: after the first program's.
+LOST_AFTER_FIRST_PROGRAM = GL_COUNTS + """
+    var linkCounted = gl.linkProgram;
+    gl.linkProgram = function() {
+        var context = this;
+        if (window.glMade.programs === 0)
+            setTimeout(function() { context.getExtension('WEBGL_lose_context').loseContext(); }, 0);
+        return linkCounted.apply(this, arguments); };"""
+# Each case: the fault, the one error line the console gets (None: none), the programs linked
+# and the buffers made by then (the torus's two come before the programs).
+START_UP_FAULTS = [
+    ("the third render target refused", THIRD_TARGET_REFUSED,
+     "pellum: a 128 x 64 render target could not be created", 0, 0),
+    ("the sheet's program unlinked", SHEET_UNLINKED, "pellum: the passes cannot be drawn: the sheet program", 6, 2),
+    ("the context lost after the first program", LOST_AFTER_FIRST_PROGRAM, None, None, None),
+]
+
+
+def test_start_up_failures_told(page, base, out):
+    notes = []
+    for case, source, line, programs, buffers in START_UP_FAULTS:
+        script = page.command("Page.addScriptToEvaluateOnNewDocument", source="(function() {" + source + "})();")
+        try:
+            open_page(page, base + "index.html")
+            page.wait_for(panel_shown("failed"), 30, f"{case}: the failure notice")
+            time.sleep(0.3)   # anything the page would still do after the failure
+            errors = console_errors(page)
+            if line is None:
+                assert not errors, f"{case}: console errors {errors}"
+            else:
+                assert len(errors) == 1 and errors[0].startswith(line), f"{case}: console errors {errors}"
+            made = page.evaluate("window.glMade")
+            if programs is not None:
+                assert (made["programs"], made["buffers"]) == (programs, buffers), f"{case}: made {made}"
+            assert not page.evaluate("window.pellumPage.ready"), f"{case}: the show could be started"
+            assert not page.evaluate("!!(window.Module && Module.pellumImages)"), f"{case}: loading began"
+            notes.append(f"{case}: {errors[0] if errors else 'no line'}; {made['programs']} programs linked")
+        finally:
+            page.command("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+    return "; ".join(notes)
+
+
 def evaluate_async(page, expression, timeout=60):
     """The value a JavaScript promise settles to (an error if it rejects)."""
     result = page.command("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True,
@@ -1746,6 +1804,7 @@ def main():
         (test_leaving_full_screen_ends_show, ()),
         (test_natural_end_then_play_again, ()),
         (test_lost_context_ends_show, ()),
+        (test_start_up_failures_told, ()),
         (test_stepped_refusals_on_page, ()),
         (test_benchmark_reports_frame_times, ()),
         (test_live_show_without_audio_output, ()),
