@@ -26,7 +26,8 @@ std::unique_ptr<MeshBuffer> torusBuffer;
 namespace {
 
 Texture largeFontTexture;
-bool largeFontTried = false;   // made once, or found too large for the GL once
+LargeFontAtlasMaker largeFontMaker = nullptr;
+bool largeFontMade = false;   // made once, or found too large for the GL or not to be had once
 
 bool createRenderTarget(RenderTarget& target, int width, int height, RenderTarget::Mipmaps mipmaps,
                         RenderTarget::Depth depth, std::string* error)
@@ -103,7 +104,7 @@ void releaseShowResources()
     logoTextures[0].destroy();
     fontTexture.destroy();
     largeFontTexture.destroy();
-    largeFontTried = false;
+    largeFontMade = false;
     releaseStackLines();
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
@@ -116,11 +117,11 @@ void releaseShowResources()
 
 void makeLargeFontAtlas()
 {
-    if (!largeFontTried) {
-        largeFontTried = true;
-        createLargeFontTexture(largeFontTexture);
-    }
+    if (!largeFontMade && largeFontMaker)
+        largeFontMade = largeFontMaker(largeFontTexture);
 }
+
+void useLargeFontAtlasMaker(LargeFontAtlasMaker maker) { largeFontMaker = maker; }
 
 const Texture& largeFontAtlas() { return largeFontTexture; }
 
