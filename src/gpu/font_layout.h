@@ -12,7 +12,7 @@
 
 // A face: glyph metrics in atlas pixels, how many atlas pixels make one font unit, and its
 // atlas text: null for the large face, whose atlas comes another way (the desktop decodes
-// largeFontAtlasText, gpu/large_font_texture.h; the page fetches it as an image). Layouts are
+// largeFontAtlasText, gpu/large_font_atlas.h; the page fetches it as an image). Layouts are
 // in font units, the small face's pixels, whichever face draws them.
 struct FontFace {
     const FontGlyph* glyphs;

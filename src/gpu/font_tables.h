@@ -40,6 +40,6 @@ extern const int32_t largeFontScale;
 extern const int32_t largeFontAtlasWidth;
 extern const int32_t largeFontAtlasHeight;
 extern const FontGlyph largeFontGlyphs[];
-// Its atlas, in a file of its own that only the desktop links (gpu/large_font_texture.h): the
+// Its atlas, in a file of its own that only the desktop links (gpu/large_font_atlas.h): the
 // page's module goes without it and fetches the same atlas as an image once the show has begun.
 extern const AtlasText largeFontAtlasText;

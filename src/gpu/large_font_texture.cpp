@@ -2,17 +2,9 @@
 #include "gpu/large_font_texture.h"
 
 #include "gpu/bitmap_font.h"
+#include "gpu/large_font_atlas.h"
 
-std::vector<unsigned char> decodeLargeFontAtlas()
-{
-    const AtlasText& text = largeFontAtlasText;
-    if (text.width != largeFontAtlasWidth || text.height != largeFontAtlasHeight || text.channels != 1)
-        return {};
-    std::vector<unsigned char> bytes(atlasTextBytes(text));
-    if (!decodeAtlasText(text, bytes.data()))
-        return {};
-    return bytes;
-}
+#include <vector>
 
 void createLargeFontTexture(Texture& texture)
 {

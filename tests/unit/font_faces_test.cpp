@@ -2,7 +2,7 @@
 // exactly as the small face does, decodes into boxes that hold those glyphs, and is chosen only
 // above the show's own drawing scale.
 #include "gpu/font_layout.h"
-#include "gpu/large_font_texture.h"
+#include "gpu/large_font_atlas.h"
 
 #include <gtest/gtest.h>
 
