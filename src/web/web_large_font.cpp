@@ -5,11 +5,13 @@
 #include "effects/show_resources.h"
 #include "gpu/bitmap_font.h"
 
+#include <emscripten.h>
+
 // web_large_font.js
 extern "C" {
 void largeFontFetch(const char* url, int width, int height);
 int largeFontState();
-void largeFontUpload(GLuint texture);
+void largeFontUpload(GLuint texture, double startedMs);
 void largeFontDrop();
 }
 
@@ -26,14 +28,16 @@ bool fillFromFetch(Texture& texture)
     case NotAsked:
     case Fetching:
         return false;
-    case Decoded:
+    case Decoded: {
         if (!glHoldsLargeFontAtlas()) {
             largeFontDrop();
             return true;
         }
+        const double started = emscripten_get_now();
         texture.createAlpha(largeFontAtlasWidth, largeFontAtlasHeight, nullptr);
-        largeFontUpload(texture.id);
+        largeFontUpload(texture.id, started);
         return true;
+    }
     default:
         return true;
     }

@@ -40,11 +40,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Into the alpha texture the module has just made at the atlas's size, as its own alpha
-  // textures are filled: rows top first, the alpha as it is.
+  // textures are filled: rows top first, the alpha as it is. uploadMs: since the module began
+  // making the texture (startedMs, emscripten_get_now's clock, which is performance.now).
   largeFontUpload__deps: ['$GL'],
-  largeFontUpload__sig: 'vi',
-  largeFontUpload: function(texture) {
-    var face = Module.pellumLargeFace, gl = GLctx, started = performance.now();
+  largeFontUpload__sig: 'vid',
+  largeFontUpload: function(texture, startedMs) {
+    var face = Module.pellumLargeFace, gl = GLctx;
     gl.activeTexture(gl.TEXTURE0);
     gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
@@ -54,7 +55,7 @@ mergeInto(LibraryManager.library, {
     gl.bindTexture(gl.TEXTURE_2D, null);
     face.bitmap.close();
     face.bitmap = null;
-    face.uploadMs = performance.now() - started;
+    face.uploadMs = performance.now() - startedMs;
     face.state = 'uploaded';
   },
 

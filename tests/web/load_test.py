@@ -144,6 +144,8 @@ def report(figures, files):
 
 
 SHOW_FILES = ("pellum.js", "pellum.wasm", "data/")
+# Fetched once the show has started, not with the rest: the large face's atlas.
+LATER_FILE = "data/font_large.webp"
 
 
 def test_load_on_slow_network(page, base, out):
@@ -163,8 +165,14 @@ def test_load_on_slow_network(page, base, out):
     assert page_cache == "no-cache", f"the page itself is cached: Cache-Control '{page_cache}'"
     wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
     music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
-    late = [name for name, records in show_files.items() if records[0]["sent"] >= wasm["finished"] and records[0] is not music]
+    late = [name for name, records in show_files.items()
+            if records[0]["sent"] >= wasm["finished"] and records[0] is not music and not name.startswith(LATER_FILE)]
     assert not late, f"requested only once the module had arrived: {late}"
+    # The large face's atlas waits for the show's first frame.
+    first_frame_sent = music["sent"] + (figures["firstFrame"] - music["sent_ms"]) / 1000
+    early_atlas = [name for name, records in show_files.items()
+                   if name.startswith(LATER_FILE) and records[0]["sent"] < first_frame_sent]
+    assert not early_atlas, f"requested before the show's first frame: {early_atlas}"
     # The music streams: asked for by the module, its bytes do not slow the module's, and the
     # show starts before all of it has come.
     assert music["sent"] >= wasm["finished"], "the music was requested while the module was still arriving"
@@ -428,8 +436,12 @@ def test_load_from_slow_server(page, base, out, build):
         assert len(records) == 1, f"{name} was requested {len(records)} times (a preload not taken up)"
     wasm = next(records[0] for name, records in show_files.items() if name.startswith("pellum.wasm"))
     music = next(records[0] for name, records in show_files.items() if ".ogg" in name)
-    late = [name for name, records in show_files.items() if records[0]["came"] >= wasm["finished"] and records[0] is not music]
+    late = [name for name, records in show_files.items()
+            if records[0]["came"] >= wasm["finished"] and records[0] is not music and not name.startswith(LATER_FILE)]
     assert not late, f"requested only once the module had arrived: {late}"
+    early_atlas = [name for name, records in show_files.items()
+                   if name.startswith(LATER_FILE) and records[0]["came"] < figures["firstFrameAt"]]
+    assert not early_atlas, f"requested before the show's first frame: {early_atlas}"
     assert music["came"] >= wasm["finished"], "the music was requested while the module was still arriving"
     assert music["finished"] is None or music["finished"] > figures["firstFrameAt"], "the show waited for all of the music"
     for name, records in shown.items():
