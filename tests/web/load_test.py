@@ -225,6 +225,10 @@ def test_music_streams_on_slow_network(page, base, out, build):
     import web_test
     notes = []
     server = throttled_server(build, music_stop=(MUSIC_STOP_AFTER_BYTES, MUSIC_STOP_S))
+    # The stop comes once the show has started: with a small module the music is asked for
+    # early enough that its first 64 KB can pass while the images still arrive, so the music
+    # is held there until the first frame.
+    server.stop_armed.clear()
     try:
         web_test.open_page(page, "about:blank")
         page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
@@ -234,6 +238,7 @@ def test_music_streams_on_slow_network(page, base, out, build):
         page.wait_for("document.getElementById('wait-line').textContent.indexOf('starts in a moment') >= 0", 5,
                       "the line saying the show starts in a moment")
         page.wait_for("window.pellumPage.firstFrameMs !== null", 60, "the show starting by itself")
+        server.stop_armed.set()
         started = page.evaluate(CLOCK_AGAINST_HEARD)
         assert not started["complete"], "all of the music had come before the show started"
         page.wait_for("Module.pellumAudio.waiting", 10, "the clock waiting for the music")
@@ -363,7 +368,8 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
     speed and round trip, for a browser DevTools cannot throttle; server.requests records what
     was asked for: name (path and query), when it came and when its last byte left
     (time.monotonic), encoding. music_stop (bytes, seconds): the link stops for that long once
-    that much of the music has gone (at server.stopped_at)."""
+    that much of the music has gone (at server.stopped_at); the music is held there until
+    server.stop_armed is set."""
     import web_test   # noqa: F401  (puts scripts/ on the path)
     web_serve = importlib.import_module("web-serve")
     link = SharedLink(bytes_per_s)
@@ -392,6 +398,7 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
                 outputfile.write(chunk)
                 sent += len(chunk)
                 if music_stop and ".ogg" in self.path and sent >= music_stop[0] and server.stopped_at is None:
+                    server.stop_armed.wait(120)
                     server.stopped_at = time.monotonic()
                     link.stop(music_stop[1])
             self.record["finished"] = time.monotonic()
@@ -400,6 +407,8 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S):
     server.requests = requests
     server.link = link
     server.stopped_at = None
+    server.stop_armed = threading.Event()
+    server.stop_armed.set()
     return server
 
 
