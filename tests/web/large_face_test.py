@@ -1,6 +1,6 @@
 """The large face's atlas in the page, which its module does not carry: the live show asks for it
-only once its first frame is drawn, draws large text with the small face until it is here, and
-with the large face after, as the desktop draws the same moment at the same size; a video above
+only once its first frame is drawn; resized to a large picture, it draws large text with the
+small face until the atlas is here, and with the large face after, as the desktop draws the same moment at the same size; a video above
 the show's own size waits for it. A server of its own holds the atlas's answer until the test
 lets it go, or refuses it. Used by web_test.py, which passes its helpers in."""
 import base64
@@ -76,7 +76,7 @@ def test_live_large_face_arrives_behind_the_show(page, base, out, build, compare
     differing_pixels, desktop_stills, set_screen = web_test.differing_pixels, web_test.desktop_stills, page_test.set_screen
     server = atlas_server(build)
     try:
-        set_screen(page, *SCREEN, 1, False)
+        set_screen(page, 1024, 768, 1, False)
         served = f"http://127.0.0.1:{server.server_address[1]}/"
         open_page(page, served + f"index.html?start={TEXT_AT_S}")
         page.wait_for("window.pellumPage && window.pellumPage.ready", 60, "the show ready")
@@ -86,6 +86,9 @@ def test_live_large_face_arrives_behind_the_show(page, base, out, build, compare
         asked_ms = page.evaluate("Module.pellumLargeFace.askedAt - (window.pellumPage.clickedAt + window.pellumPage.firstFrameMs)")
         assert asked_ms >= 0, f"the atlas was asked for {-asked_ms:.0f} ms before the first frame"
         wait_asked(server)
+        # A resize to a large picture before the atlas is here.
+        set_screen(page, *SCREEN, 1, False)
+        wait_frames(page, 3, "frames at the large size")
         press_key(page, " ", "Space", 32)
         paused_seconds(page, "Space")
         held_ms = page.evaluate("Module.pellumAudio.lastMs")
