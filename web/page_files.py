@@ -3,7 +3,8 @@
 data/NAME) to the file served, in its smaller form where the build made one (a PNG's lossless
 WebP), with ?v= and the first 16 hex digits of its SHA-256. A name that changes with its content
 may be cached for good (scripts/web-serve.py). @PELLUM_SIZES@ becomes the bytes of each file served,
-by the same names, for the page's progress line.
+by the same names, for the page's progress line: each file the show starts on, which the page
+fetches as it opens; the files fetched once the show has started (LATER) are left out of it.
 Usage: page_files.py BUILD_WEB_DIR <PAGE >PAGE_OUT"""
 import hashlib
 import json
@@ -13,6 +14,15 @@ import sys
 PLACEHOLDER = "@PELLUM_FILES@"
 SIZES_PLACEHOLDER = "@PELLUM_SIZES@"
 SMALLER = {".png": ".webp"}
+# Fetched in the background once the show has started: the large face's atlas (web/Makefile).
+LATER = ("data/font_large.webp",)
+
+
+def smaller_form(data, name):
+    """Whether the build made NAME as the smaller form of another file in DATA (a PNG's WebP)."""
+    stem, ext = os.path.splitext(name)
+    return any(ext == smaller and os.path.isfile(os.path.join(data, stem + larger))
+               for larger, smaller in SMALLER.items())
 
 
 def version(path):
@@ -23,7 +33,7 @@ def version(path):
 def files(build):
     names = ["pellum.js", "pellum.wasm"]
     data = os.path.join(build, "data")
-    names += ["data/" + name for name in sorted(os.listdir(data)) if not name.endswith(tuple(SMALLER.values()))]
+    names += ["data/" + name for name in sorted(os.listdir(data)) if not smaller_form(data, name)]
     table, sizes = {}, {}
     for name in names:
         stem, ext = os.path.splitext(name)
@@ -31,7 +41,8 @@ def files(build):
         if ext in SMALLER and os.path.isfile(os.path.join(build, stem + SMALLER[ext])):
             served = stem + SMALLER[ext]
         table[name] = served + "?v=" + version(os.path.join(build, served))
-        sizes[name] = os.path.getsize(os.path.join(build, served))
+        if name not in LATER:
+            sizes[name] = os.path.getsize(os.path.join(build, served))
     return table, sizes
 
 

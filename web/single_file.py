@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-from page_files import SMALLER
+from page_files import SMALLER, smaller_form
 
 TYPES = {".ogg": "audio/ogg", ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp"}
 
@@ -31,7 +31,7 @@ def main():
     urls = {}
     for name in sorted(os.listdir(data_dir)):
         stem, ext = os.path.splitext(name)
-        if ext not in TYPES or ext in SMALLER.values():
+        if ext not in TYPES or smaller_form(data_dir, name):
             continue
         # Each file under the name the module asks for, in its smaller lossless form where the
         # build made one (a PNG's WebP).

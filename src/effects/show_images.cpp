@@ -1,7 +1,8 @@
 // Show images: the desktop reads the three images from its data folder before the rest of the
-// resource set is made.
+// resource set is made, and takes the large face's atlas from the program's own atlas text.
 #include "effects/show_constants.h"
 #include "effects/show_resources.h"
+#include "gpu/large_font_texture.h"
 #include "gpu/texture_file.h"
 
 namespace {
@@ -15,6 +16,12 @@ bool loadImage(Texture& texture, const std::string& path, std::string* error)
     return false;
 }
 
+bool makeEmbeddedLargeFontAtlas(Texture& texture)
+{
+    createLargeFontTexture(texture);
+    return true;
+}
+
 }
 
 bool createShowResources(const std::string& dataFolder, std::string* error)
@@ -24,6 +31,7 @@ bool createShowResources(const std::string& dataFolder, std::string* error)
         *error = showPipelineMissing;
         return false;
     }
+    useLargeFontAtlasMaker(makeEmbeddedLargeFontAtlas);
     const std::string folder = dataFolder + "/";
     return loadImage(surfaceTextures[0], folder + surfaceImageFiles[0], error) &&
            loadImage(surfaceTextures[1], folder + surfaceImageFiles[1], error) &&

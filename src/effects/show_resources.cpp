@@ -26,7 +26,8 @@ std::unique_ptr<MeshBuffer> torusBuffer;
 namespace {
 
 Texture largeFontTexture;
-bool largeFontTried = false;   // made once, or found too large for the GL once
+LargeFontAtlasMaker largeFontMaker = nullptr;
+bool largeFontMade = false;   // made once, or found too large for the GL or not to be had once
 
 // The seven targets in their order of creation. Smaller levels are built only where a pass
 // reads them: the sheet minifies the scene with a trilinear filter and, where it folds away
@@ -160,7 +161,7 @@ void releaseShowResources()
     logoTextures[0].destroy();
     fontTexture.destroy();
     largeFontTexture.destroy();
-    largeFontTried = false;
+    largeFontMade = false;
     releaseStackLines();
     // Released while the window's context is still current, rather than left to the context.
     if (torusBuffer) {
@@ -173,11 +174,11 @@ void releaseShowResources()
 
 void makeLargeFontAtlas()
 {
-    if (!largeFontTried) {
-        largeFontTried = true;
-        createLargeFontTexture(largeFontTexture);
-    }
+    if (!largeFontMade && largeFontMaker)
+        largeFontMade = largeFontMaker(largeFontTexture);
 }
+
+void useLargeFontAtlasMaker(LargeFontAtlasMaker maker) { largeFontMaker = maker; }
 
 const Texture& largeFontAtlas() { return largeFontTexture; }
 

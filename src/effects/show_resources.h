@@ -35,8 +35,9 @@ constexpr const char* showPipelineMissing =
 
 // Loads the three images from dataFolder, then creates what createRenderResources creates, in
 // that order, with the window's context current; false at the first step that fails (the rest
-// are not run), with one line for the user in `error` ("<what>: <why>"). The desktop's way:
-// the browser decodes the images itself.
+// are not run), with one line for the user in `error` ("<what>: <why>"). The large face's
+// atlas will be decoded from the program's own atlas text. The desktop's way: the browser
+// decodes the images itself and fetches the large atlas.
 bool createShowResources(const std::string& dataFolder, std::string* error);
 // Creates the seven render targets, uploads the font and the torus, and builds the pass
 // programs and the draw stream, in that order; false at the first step that fails.
@@ -50,12 +51,18 @@ struct RenderResourceStep {
 };
 extern const RenderResourceStep renderResourceSteps[];
 extern const int renderResourceStepCount;
-// The large font face's atlas, decoded and uploaded by makeLargeFontAtlas when a picture above
-// the show's own size is first asked for (text_sequence.h's prepareTextSequence), never inside
-// a frame: the show's own size is spared its memory (4 MiB with the GL's copy). Empty until
-// then, and where the GL cannot hold it. Needs the window's context current.
+// The large font face's atlas, made by makeLargeFontAtlas when a picture above the show's own
+// size is asked for (text_sequence.h's prepareTextSequence), never inside a frame: the show's
+// own size is spared its memory (4 MiB with the GL's copy). Empty until then, where the GL
+// cannot hold it, and while the maker has nothing to fill it with; text draws with the small
+// face meanwhile. Needs the window's context current.
 void makeLargeFontAtlas();
 const Texture& largeFontAtlas();
+// What fills the large atlas: it fills the texture (or leaves it empty for good) and returns
+// true, or returns false while what it fills it from is still on its way, to be asked again
+// at the next large picture. With none, the atlas stays empty.
+using LargeFontAtlasMaker = bool (*)(Texture& texture);
+void useLargeFontAtlasMaker(LargeFontAtlasMaker maker);
 // Releases the targets, the textures, the font, the text stack's lines, the torus buffer, the
 // programs and the draw stream, in that order; harmless whatever the creation got to.
 void releaseShowResources();

@@ -1,5 +1,5 @@
-// Bitmap font: uploads the embedded atlases as alpha textures, each decoded from its compact
-// text first.
+// Bitmap font: uploads the embedded small face's atlas as an alpha texture, decoded from its
+// compact text first.
 #include "gpu/bitmap_font.h"
 
 #include <vector>
@@ -11,13 +11,9 @@ void createFontTexture(Texture& texture)
         texture.createAlpha(fontAtlasWidth, fontAtlasHeight, coverage.data());
 }
 
-void createLargeFontTexture(Texture& texture)
+bool glHoldsLargeFontAtlas()
 {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest < largeFontAtlasWidth || largest < largeFontAtlasHeight)
-        return;
-    const std::vector<unsigned char> coverage = decodeFontAtlas(largeFontFace());
-    if (!coverage.empty())
-        texture.createAlpha(largeFontAtlasWidth, largeFontAtlasHeight, coverage.data());
+    return largest >= largeFontAtlasWidth && largest >= largeFontAtlasHeight;
 }

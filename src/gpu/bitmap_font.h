@@ -8,6 +8,6 @@
 
 // Decodes the atlas and uploads it as an alpha texture. Needs a current GL context.
 void createFontTexture(Texture& texture);
-// Uploads the large face's atlas the same way; leaves the texture empty where this GL's
-// textures cannot be that large (text then keeps the small face).
-void createLargeFontTexture(Texture& texture);
+// Whether this GL's textures can be as large as the large face's atlas; where they cannot,
+// text keeps the small face. Needs a current GL context.
+bool glHoldsLargeFontAtlas();

@@ -5,6 +5,8 @@ namespace {
 
 std::vector<unsigned char> decodeAtlas(const FontFace& face, int32_t channels)
 {
+    if (!face.atlas)
+        return {};
     const AtlasText& text = *face.atlas;
     if (text.width != face.atlasWidth || text.height != face.atlasHeight || text.channels != channels)
         return {};
@@ -24,8 +26,7 @@ const FontFace& smallFontFace()
 
 const FontFace& largeFontFace()
 {
-    static const FontFace face{largeFontGlyphs, largeFontAtlasWidth, largeFontAtlasHeight, largeFontScale,
-                               &largeFontAtlasText};
+    static const FontFace face{largeFontGlyphs, largeFontAtlasWidth, largeFontAtlasHeight, largeFontScale, nullptr};
     return face;
 }
 

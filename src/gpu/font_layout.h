@@ -11,7 +11,9 @@
 #include <vector>
 
 // A face: glyph metrics in atlas pixels, how many atlas pixels make one font unit, and its
-// atlas. Layouts are in font units, the small face's pixels, whichever face draws them.
+// atlas text: null for the large face, whose atlas comes another way (the desktop decodes
+// largeFontAtlasText, gpu/large_font_atlas.h; the page fetches it as an image). Layouts are
+// in font units, the small face's pixels, whichever face draws them.
 struct FontFace {
     const FontGlyph* glyphs;
     int32_t atlasWidth;
@@ -27,8 +29,8 @@ const FontFace& largeFontFace();
 // less than half and linear filtering still reads every texel it covers.
 const FontFace& fontFaceFor(float pixelsPerUnit);
 
-// A face's atlas, atlasWidth × atlasHeight bytes of coverage, top row first; empty when its
-// atlas text is not one of that size and one channel.
+// A face's atlas, atlasWidth × atlasHeight bytes of coverage, top row first; empty when it has
+// no atlas text or its atlas text is not one of that size and one channel.
 std::vector<unsigned char> decodeFontAtlas(const FontFace& face);
 
 // One glyph's quad: corners in the caller's units (y downward), texture coordinates in the

@@ -1,6 +1,7 @@
 // Font tables: the embedded handwriting typeface's generated tables (character map, glyph
 // metrics, code points, 256-wide alpha atlas, and a large face of the same glyphs for big
-// screens), which tools/fontgen writes into src/gpu/atlas/font_small.cpp and font_large.cpp.
+// screens), which tools/fontgen writes into src/gpu/atlas/font_small.cpp, font_large.cpp and
+// font_large_atlas.cpp.
 // Kept apart from font_layout.h so those large files include next to nothing.
 #pragma once
 
@@ -39,4 +40,6 @@ extern const int32_t largeFontScale;
 extern const int32_t largeFontAtlasWidth;
 extern const int32_t largeFontAtlasHeight;
 extern const FontGlyph largeFontGlyphs[];
+// Its atlas, in a file of its own that only the desktop links (gpu/large_font_atlas.h): the
+// page's module goes without it and fetches the same atlas as an image once the show has begun.
 extern const AtlasText largeFontAtlasText;

@@ -8,6 +8,7 @@
 #include "web/web_audio.h"
 #include "web/web_benchmark.h"
 #include "web/web_caption.h"
+#include "web/web_large_font.h"
 #include "web/web_loading.h"
 #include "web/web_page.h"
 #include "web/web_player.h"
@@ -44,8 +45,18 @@ void endShow()
     WebPage::tellState(WebPage::ShowState::Over);
 }
 
+// A benchmark or a video may draw above the show's own size, so each waits for the large face's
+// atlas before its first frame; a still is always drawn at the show's own size, with the small
+// face. The live show fetches it once it has started.
+bool steppedAtAnySize()
+{
+    return state.request.mode == WebLink::Mode::Benchmark || state.request.mode == WebLink::Mode::Video;
+}
+
 void finishLoading()
 {
+    if (steppedAtAnySize() && !WebLargeFont::settled())
+        return;
     switch (WebLoading::progress()) {
     case WebLoading::Progress::Loading:
         return;
@@ -167,6 +178,9 @@ namespace WebLoop {
 void start(const WebLink::Request& request)
 {
     state.request = request;
+    WebLargeFont::use();
+    if (steppedAtAnySize())
+        WebLargeFont::fetch();
     emscripten_set_immediate_loop(startUp, nullptr);
 }
 

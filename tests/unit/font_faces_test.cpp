@@ -2,6 +2,7 @@
 // exactly as the small face does, decodes into boxes that hold those glyphs, and is chosen only
 // above the show's own drawing scale.
 #include "gpu/font_layout.h"
+#include "gpu/large_font_atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,9 @@ TEST(FontFaces, LargeFaceLaysOutExactlyAsTheSmallOne)
 TEST(FontFaces, LargeCoverageFillsEachGlyphBox)
 {
     const FontFace& large = largeFontFace();
-    const std::vector<unsigned char> atlas = decodeFontAtlas(large);
+    // The face carries no atlas text (the page's module lacks it); the desktop decodes its own.
+    EXPECT_TRUE(decodeFontAtlas(large).empty());
+    const std::vector<unsigned char> atlas = decodeLargeFontAtlas();
     ASSERT_EQ(atlas.size(), static_cast<size_t>(large.atlasWidth) * large.atlasHeight);
     const std::vector<unsigned char> smallAtlas = decodeFontAtlas(smallFontFace());
     ASSERT_EQ(smallAtlas.size(), static_cast<size_t>(fontAtlasWidth) * fontAtlasHeight);

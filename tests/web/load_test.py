@@ -152,6 +152,8 @@ SHOW_FILES = ("pellum.js", "pellum.wasm", "data/")
 MUSIC = "data/chicken-surplus.ogg"
 FIRST_FILES = ("pellum.js", "pellum.wasm", "data/santa4.webp", MUSIC)
 LATER_FILES = ("data/txr1.jpg", "data/txr3.jpg")
+# Fetched once the show has started, not with the rest: the large face's atlas.
+LATER_FILE = "data/font_large.webp"
 
 
 def first_and_later(show_files, sent, finished):
@@ -200,6 +202,10 @@ def test_load_on_slow_network(page, base, out):
     first_frame_at = wasm["sent"] + (figures["firstFrame"] - wasm["sent_ms"]) / 1000
     waited = [r["name"] for r in later if r["finished"] is not None and r["finished"] <= first_frame_at]
     assert not waited, f"the show waited for what it needs only later: {waited}"
+    # The large face's atlas waits for the show's first frame.
+    early_atlas = [name for name, records in show_files.items()
+                   if name.startswith(LATER_FILE) and records[0]["sent"] < first_frame_at]
+    assert not early_atlas, f"requested before the show's first frame: {early_atlas}"
     assert wasm["headers"].get("content-type") == "application/wasm", wasm["headers"].get("content-type")
     for name, records in files.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
@@ -247,6 +253,10 @@ def test_music_streams_on_slow_network(page, base, out, build):
     import web_test
     notes = []
     server = throttled_server(build, music_stop=(MUSIC_STOP_AFTER_BYTES, MUSIC_STOP_S))
+    # The stop comes once the show has started: the music's first bytes come beside the
+    # module's, and its first 64 KB can pass while the logo still arrives, so the music is held
+    # there until the first frame.
+    server.stop_armed.clear()
     try:
         web_test.open_page(page, "about:blank")
         page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
@@ -256,6 +266,7 @@ def test_music_streams_on_slow_network(page, base, out, build):
         page.wait_for("document.getElementById('wait-line').textContent.indexOf('starts in a moment') >= 0", 5,
                       "the line saying the show starts in a moment")
         page.wait_for("window.pellumPage.firstFrameMs !== null", 60, "the show starting by itself")
+        server.stop_armed.set()
         started = page.evaluate(CLOCK_AGAINST_HEARD)
         assert not started["complete"], "all of the music had come before the show started"
         page.wait_for("Module.pellumAudio.waiting", 10, "the clock waiting for the music")
@@ -385,8 +396,9 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S, h
     speed and round trip, for a browser DevTools cannot throttle; server.requests records what
     was asked for: name (path and query), when it came and when its last byte left
     (time.monotonic), encoding. music_stop (bytes, seconds): the link stops for that long once
-    that much of the music has gone, over its requests (at server.stopped_at). held: a
-    threading.Event that the surface images' answers wait for."""
+    that much of the music has gone, over its requests (at server.stopped_at); the music is held
+    there until server.stop_armed is set. held: a threading.Event that the surface images' answers
+    wait for."""
     import web_test   # noqa: F401  (puts scripts/ on the path)
     web_serve = importlib.import_module("web-serve")
     link = SharedLink(bytes_per_s)
@@ -421,6 +433,7 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S, h
                 if ".ogg" in self.path:
                     server.music_sent += len(chunk)
                 if music_stop and ".ogg" in self.path and server.music_sent >= music_stop[0] and server.stopped_at is None:
+                    server.stop_armed.wait(120)
                     server.stopped_at = time.monotonic()
                     link.stop(music_stop[1])
             self.record["finished"] = time.monotonic()
@@ -431,6 +444,8 @@ def throttled_server(directory, music_stop=None, bytes_per_s=DOWN_BYTES_PER_S, h
     server.link = link
     server.stopped_at = None
     server.music_sent = 0   # of all the music's requests: its first bytes, then the rest
+    server.stop_armed = threading.Event()
+    server.stop_armed.set()
     return server
 
 
@@ -535,6 +550,9 @@ def test_load_from_slow_server(page, base, out, build):
     first, later = first_and_later(show_files, lambda r: r["came"], lambda r: r["finished"])
     waited = [r["name"] for r in later if r["finished"] is not None and r["finished"] <= figures["firstFrameAt"]]
     assert not waited, f"the show waited for what it needs only later: {waited}"
+    early_atlas = [name for name, records in show_files.items()
+                   if name.startswith(LATER_FILE) and records[0]["came"] < figures["firstFrameAt"]]
+    assert not early_atlas, f"requested before the show's first frame: {early_atlas}"
     for name, records in shown.items():
         if name.startswith(("index.html", "pellum.js", "pellum.wasm")):
             assert records[0]["encoding"] in ("br", "gzip"), f"{name} came with Content-Encoding {records[0]['encoding']}"

@@ -43,6 +43,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bidi  # noqa: E402
 import cdp  # noqa: E402
 import text_test  # noqa: E402
+import large_face_test  # noqa: E402
 import load_test  # noqa: E402
 import page_test  # noqa: E402
 
@@ -1828,6 +1829,9 @@ def main():
         (test_browser_without_vorbis_uses_wasm_decoder, ()),
         (test_canvas_capped_at_8k, ()),
         (test_web_benchmark_script, ()),
+        (large_face_test.test_live_large_face_arrives_behind_the_show, (build, os.path.abspath(compare_frames))),
+        (large_face_test.test_large_face_refused_keeps_small_face, (build, os.path.abspath(compare_frames))),
+        (large_face_test.test_large_video_waits_for_the_atlas, (build, os.path.abspath(compare_frames))),
         (load_test.test_load_on_slow_network, ()),
         (load_test.test_music_streams_on_slow_network, (build,)),
         (load_test.test_loading_words_fit_and_read, (build,)),
