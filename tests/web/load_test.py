@@ -357,6 +357,15 @@ def test_loading_words_fit_and_read(page, base, out, build):
     finally:
         page_test.reset_screen(page)
         server.shutdown()
+    assert_words_fit(table, axe)
+    return "; ".join(f"'{text}'" for text in seen.values()) + \
+        f" at {len(page_test.SCREENS)} screens each: nothing sideways or cut off; axe-core: no violation"
+
+
+def assert_words_fit(table, axe):
+    """page_test.measure_panel's findings: nothing sideways or cut off, readable, and no axe-core
+    violation."""
+    import page_test
     # The line over the picture lets taps through to the show (pointer-events: none), so no
     # point of the screen hits it; that is all 'unreachable' could say of it.
     for found in table.values():
@@ -365,8 +374,6 @@ def test_loading_words_fit_and_read(page, base, out, build):
               if page_test.panel_faults(found)]
     violations = [f"{panel}: {v['id']} ({', '.join(v['nodes'])})" for panel, found in axe.items() for v in found]
     assert not faults and not violations, " | ".join(faults + ["axe " + v for v in violations])
-    return "; ".join(f"'{text}'" for text in seen.values()) + \
-        f" at {len(page_test.SCREENS)} screens each: nothing sideways or cut off; axe-core: no violation"
 
 
 class SharedLink:
@@ -484,8 +491,9 @@ def test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half(page, base, out, bui
 
 def test_pictures_awaited_before_the_sheet(page, base, out, build):
     """The surface images held back by the server: the show starts without them and plays the
-    logo, then holds just before the sheet they are drawn on, saying so, the picture still; a seek
-    past it (Right) waits too. Once they have come the show goes on from the seek, sheet and all."""
+    logo, then holds just before the sheet they are drawn on, saying so (the line fits every
+    screen and passes axe-core), the picture still; a seek past it (Right) waits too. Once they
+    have come the show goes on from the seek, sheet and all."""
     import web_test
     held = threading.Event()
     server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
@@ -506,6 +514,15 @@ def test_pictures_awaited_before_the_sheet(page, base, out, build):
         assert later["waiting"] and later["clock"] < 5000, f"the seek went past the pictures: {later}"
         assert later["drawn"] > state["drawn"], "no frames were drawn while waiting"
         assert screen(page) == first, "the picture moved while waiting for the pictures"
+        # Its line at every screen size.
+        import page_test
+        table, axe = {}, {}
+        shots = os.path.join(out, "panels_pictures")
+        os.makedirs(shots, exist_ok=True)
+        page_test.measure_panel(page, "stage", shots, table, axe)
+        page_test.reset_screen(page)
+        assert page.evaluate("Module.pellumAudio.waitingFor") == "pictures", "the pictures came while their line was measured"
+        assert_words_fit(table, axe)
         held.set()
         page.wait_for("!Module.pellumAudio.waiting && Module.pellumAudio.lastMs >= 9900", 15,
                       "the show going on from the seek once the pictures came")
