@@ -242,6 +242,13 @@ def screen(page):
     return page.command("Page.captureScreenshot", format="png")["data"]
 
 
+def open_served(page, server):
+    """Opens the page from server, from a blank page, as a followed link does."""
+    import web_test
+    web_test.open_page(page, "about:blank")
+    page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+
+
 def test_music_streams_on_slow_network(page, base, out, build):
     """From a server that holds the slow network (so that both browsers see it, and its link
     can stop): Window pressed at once, the page says the show starts in a moment and starts it
@@ -258,8 +265,7 @@ def test_music_streams_on_slow_network(page, base, out, build):
     # there until the first frame.
     server.stop_armed.clear()
     try:
-        web_test.open_page(page, "about:blank")
-        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        open_served(page, server)
         page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
         assert not page.evaluate("window.pellumPage.ready"), "the show was ready before its files could arrive"
         web_test.click(page, "window")
@@ -335,8 +341,7 @@ def test_loading_words_fit_and_read(page, base, out, build):
     os.makedirs(shots, exist_ok=True)
     server = throttled_server(build, music_stop=(MUSIC_STOP_AFTER_BYTES, 60), bytes_per_s=CRAWL_BYTES_PER_S)
     try:
-        web_test.open_page(page, "about:blank")
-        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        open_served(page, server)
         page.wait_for(web_test.panel_shown("question") + " && /Loading: \\d+ %/.test(document.getElementById('progress').textContent)",
                       30, "the progress line under the question")
         page_test.measure_panel(page, "question", shots, table, axe)
@@ -469,8 +474,7 @@ def test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half(page, base, out, bui
     import web_test
     server = throttled_server(build, bytes_per_s=KEEP_UP_BYTES_PER_S)
     try:
-        web_test.open_page(page, "about:blank")
-        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        open_served(page, server)
         page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
         web_test.click(page, "window")
         page.wait_for("window.pellumPage.firstFrameMs !== null", 90, "the show starting")
@@ -498,8 +502,7 @@ def test_pictures_awaited_before_the_sheet(page, base, out, build):
     held = threading.Event()
     server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
     try:
-        web_test.open_page(page, "about:blank")
-        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        open_served(page, server)
         page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
         web_test.click(page, "window")
         page.wait_for("window.pellumPage.firstFrameMs !== null", 30, "the show starting without its surface images")
@@ -544,8 +547,7 @@ def test_load_from_slow_server(page, base, out, build):
     server = throttled_server(build)
     marks = page.command("Page.addScriptToEvaluateOnNewDocument", source=MARKS)["identifier"]
     try:
-        web_test.open_page(page, "about:blank")
-        page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+        open_served(page, server)
         page.wait_for("window.pellumLoadMarks && window.pellumLoadMarks.question !== null", 120, "the start question")
         web_test.click(page, "window")
         page.wait_for("window.pellumPage.firstFrameMs !== null", 60, "the first frame after the click")
