@@ -47,7 +47,7 @@ void endShow()
 
 // A benchmark or a video may draw above the show's own size, so each waits for the large face's
 // atlas before its first frame; a still is always drawn at the show's own size, with the small
-// face. The live show fetches it once it has started.
+// face. The live show asks for it at its first large picture.
 bool steppedAtAnySize()
 {
     return state.request.mode == WebLink::Mode::Benchmark || state.request.mode == WebLink::Mode::Video;
