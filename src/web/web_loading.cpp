@@ -15,6 +15,7 @@ namespace {
 
 struct {
     WebLoading::Music music = WebLoading::Music::None;
+    int startMs = 0;
 } state;
 
 // Each image reads transparent black until the browser has decoded it into its texture.
@@ -52,9 +53,10 @@ bool musicLoaded()
 
 namespace WebLoading {
 
-void start(Music music)
+void start(Music music, int startMs)
 {
     state.music = music;
+    state.startMs = startMs;
     loadImage(surfaceTextures[0], surfaceImageFiles[0]);
     loadImage(surfaceTextures[1], surfaceImageFiles[1]);
     loadImage(logoTextures[0], logoImageFile);
@@ -70,7 +72,8 @@ Progress progress()
         return Progress::Failed;
     const bool needed = state.music == Music::Start
                             ? WebImages::loaded(logoTextures[0].id) &&
-                                  (surfacesLoaded() || WebImages::laterDueMs() <= surfacesDueMs)
+                                  (surfacesLoaded() || (state.startMs < unreachableFromMs() &&
+                                                        WebImages::laterDueMs() <= surfacesDueMs))
                             : WebImages::pending() == 0;
     return needed && musicLoaded() ? Progress::Loaded : Progress::Loading;
 }

@@ -11,8 +11,9 @@ enum class Progress { Loading, Loaded, Failed };
 // Stills and the benchmark run on a stepped clock without music.
 enum class Music { None, Start, Whole };
 
-// Starts loading into the show's textures (the context must be current), and the music.
-void start(Music music);
+// Starts loading into the show's textures (the context must be current), and the music; the
+// live show starts at startMs (ms), and one that starts on the sheet waits for its images.
+void start(Music music, int startMs);
 // Failed once an image could not load, also after the show started. Music that cannot be had
 // counts as loaded: the show then runs without it.
 Progress progress();

@@ -47,7 +47,8 @@ void startLoading()
     const bool live = state.request.mode == WebLink::Mode::Show;
     WebLoading::start(live ? WebLoading::Music::Start
                       : state.request.mode == WebLink::Mode::Video ? WebLoading::Music::Whole
-                                                                   : WebLoading::Music::None);
+                                                                   : WebLoading::Music::None,
+                      state.request.startMs);
 }
 
 bool runStep(int step, const char** what, std::string* error)

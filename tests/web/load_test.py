@@ -242,11 +242,12 @@ def screen(page):
     return page.command("Page.captureScreenshot", format="png")["data"]
 
 
-def open_served(page, server):
-    """Opens the page from server, from a blank page, as a followed link does."""
+def open_served(page, server, query=""):
+    """Opens the page (with query) from server, from a blank page, as a followed link does."""
     import web_test
     web_test.open_page(page, "about:blank")
-    page.command("Runtime.evaluate", expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html'")
+    page.command("Runtime.evaluate",
+                 expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html{query}'")
 
 
 def test_music_streams_on_slow_network(page, base, out, build):
@@ -539,6 +540,33 @@ def test_pictures_awaited_before_the_sheet(page, base, out, build):
         held.set()
         server.shutdown()
     return f"held at {state['clock']} ms and after a seek at {later['clock']} ms; went on at {gone_on / 1000:.1f} s"
+
+
+def test_start_past_the_sheet_waits_for_the_pictures(page, base, out, build):
+    """A link that starts the show on the sheet (?start=30): with the surface images held back, the
+    show does not start, saying it starts in a moment; once they come it starts at 30 s."""
+    import web_test
+    held = threading.Event()
+    server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
+    try:
+        open_served(page, server, "?start=30")
+        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
+        web_test.click(page, "window")
+        page.wait_for("/starts in a moment/.test(document.getElementById('wait-line').textContent)", 5,
+                      "the show starting in a moment")
+        time.sleep(2)
+        assert page.evaluate("window.pellumPage.firstFrameMs === null"), "the show started without its pictures"
+        held.set()
+        page.wait_for("window.pellumPage.firstFrameMs !== null", 30, "the show starting once the pictures came")
+        page.wait_for("Module.pellumAudio.lastMs >= 30500", 10, "the show playing from 30 s")
+        state = page.evaluate(CLOCK_AGAINST_HEARD)
+        assert state["waits"] == 0, f"the show waited: {state}"
+        web_test.press_escape(page)
+        page.wait_for(web_test.panel_shown("end"), 10, "the end after Escape")
+    finally:
+        held.set()
+        server.shutdown()
+    return f"held back 2 s: not started; then started, at {state['clock'] / 1000:.1f} s with no wait"
 
 
 def test_load_from_slow_server(page, base, out, build):

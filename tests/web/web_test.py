@@ -1837,6 +1837,7 @@ def main():
         (load_test.test_loading_words_fit_and_read, (build,)),
         (load_test.test_load_from_slow_server, (build,)),
         (load_test.test_pictures_awaited_before_the_sheet, (build,)),
+        (load_test.test_start_past_the_sheet_waits_for_the_pictures, (build,)),
         (load_test.test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half, (build,)),
     ] + [(test, ()) for test in page_test.PAGE_TESTS]
     plan, refusal = chosen_tests(tests, only, browsers)
