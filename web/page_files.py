@@ -4,7 +4,7 @@ data/NAME) to the file served, in its smaller form where the build made one (a P
 WebP), with ?v= and the first 16 hex digits of its SHA-256. A name that changes with its content
 may be cached for good (scripts/web-serve.py). @PELLUM_SIZES@ becomes the bytes of each file served,
 by the same names, for the page's progress line: each file the show starts on, which the page
-fetches as it opens; the files fetched once the show has started (LATER) are left out of it.
+fetches as it opens; the files fetched only when the show asks for them (ON_DEMAND) are left out of it.
 Usage: page_files.py BUILD_WEB_DIR <PAGE >PAGE_OUT"""
 import hashlib
 import json
@@ -14,8 +14,8 @@ import sys
 PLACEHOLDER = "@PELLUM_FILES@"
 SIZES_PLACEHOLDER = "@PELLUM_SIZES@"
 SMALLER = {".png": ".webp"}
-# Fetched in the background once the show has started: the large face's atlas (web/Makefile).
-LATER = ("data/font_large.webp",)
+# Fetched only when the show asks for it: the large face's atlas (web/Makefile), at a large picture.
+ON_DEMAND = ("data/font_large.webp",)
 
 
 def smaller_form(data, name):
@@ -41,7 +41,7 @@ def files(build):
         if ext in SMALLER and os.path.isfile(os.path.join(build, stem + SMALLER[ext])):
             served = stem + SMALLER[ext]
         table[name] = served + "?v=" + version(os.path.join(build, served))
-        if name not in LATER:
+        if name not in ON_DEMAND:
             sizes[name] = os.path.getsize(os.path.join(build, served))
     return table, sizes
 
