@@ -67,10 +67,10 @@ def byte_range(header, length):
     """(first, last) of a single range in a Range header over `length` bytes; None for no range
     (none asked, or one this server answers with the whole file: several ranges, other units);
     "unsatisfiable" where it starts past the end."""
-    unit, _, spec = (header or "").strip().partition("=")
-    if unit.strip().lower() != "bytes" or "," in spec:
+    unit, _, ranges = (header or "").strip().partition("=")
+    if unit.strip().lower() != "bytes" or "," in ranges:
         return None
-    first_text, dash, last_text = spec.strip().partition("-")
+    first_text, dash, last_text = ranges.strip().partition("-")
     if not dash or not (first_text.isdigit() or last_text.isdigit()) or \
             (first_text and not first_text.isdigit()) or (last_text and not last_text.isdigit()):
         return None
