@@ -5,7 +5,12 @@ mergeInto(LibraryManager.library, {
   imageLoad__deps: ['$GL'],
   imageLoad__sig: 'vii',
   imageLoad: function(texture, url) {
-    var images = Module.pellumImages = Module.pellumImages || {pending: 0, failed: false, loaded: {}};
+    var images = Module.pellumImages;
+    if (!images) {
+      images = Module.pellumImages = {pending: 0, failed: false, loaded: {}, leaving: false};
+      // Leaving the page cuts the fetches still on their way: that is no failure to tell.
+      window.addEventListener('pagehide', function() { images.leaving = true; });
+    }
     var path = UTF8ToString(url);
     images.pending += 1;
     // The page's early fetch of the image, if it made one (its blob, or the HTTP status that
@@ -41,6 +46,7 @@ mergeInto(LibraryManager.library, {
         images.loaded[texture] = true;
       })
       .catch(function(error) {
+        if (images.leaving) return;
         images.pending -= 1;
         images.failed = true;
         console.error('pellum: cannot load ' + path + ': ' + error);
