@@ -556,6 +556,9 @@ def test_start_past_the_sheet_waits_for_the_pictures(page, base, out, build):
                       "the show starting in a moment")
         time.sleep(2)
         assert page.evaluate("window.pellumPage.firstFrameMs === null"), "the show started without its pictures"
+        # The music from 30 s is there too, so that any wait would be for the pictures.
+        page.wait_for("Module.pellumAudio.frames >= 33 * Module.pellumAudio.rate", 30, "the music to 33 s decoded")
+        assert page.evaluate("window.pellumPage.firstFrameMs === null"), "the show started without its pictures"
         held.set()
         page.wait_for("window.pellumPage.firstFrameMs !== null", 30, "the show starting once the pictures came")
         page.wait_for("Module.pellumAudio.lastMs >= 30500", 10, "the show playing from 30 s")
