@@ -30,10 +30,20 @@ void loadImage(Texture& texture, const char* name)
 // this long (ms), well before the sheet: on a slower link the music, sharing it with them, could
 // fall behind, and the show would hold twice.
 constexpr double surfacesDueMs = 2000.0;
+constexpr int sheetStartMs = static_cast<int>(sheetStart * 1000.0f);
 
 bool surfacesLoaded()
 {
     return WebImages::loaded(surfaceTextures[0].id) && WebImages::loaded(surfaceTextures[1].id);
+}
+
+// What the live show's first seconds draw is here: the logo, and the surface images too for a
+// start on the sheet or where they are not due soon.
+bool liveStartLoaded()
+{
+    if (!WebImages::loaded(logoTextures[0].id))
+        return false;
+    return surfacesLoaded() || (state.startMs < sheetStartMs && WebImages::laterDueMs() <= surfacesDueMs);
 }
 
 bool musicLoaded()
@@ -70,17 +80,13 @@ Progress progress()
 {
     if (WebImages::failed())
         return Progress::Failed;
-    const bool needed = state.music == Music::Start
-                            ? WebImages::loaded(logoTextures[0].id) &&
-                                  (surfacesLoaded() || (state.startMs < unreachableFromMs() &&
-                                                        WebImages::laterDueMs() <= surfacesDueMs))
-                            : WebImages::pending() == 0;
-    return needed && musicLoaded() ? Progress::Loaded : Progress::Loading;
+    const bool imagesLoaded = state.music == Music::Start ? liveStartLoaded() : WebImages::pending() == 0;
+    return imagesLoaded && musicLoaded() ? Progress::Loaded : Progress::Loading;
 }
 
 int unreachableFromMs()
 {
-    return surfacesLoaded() ? INT_MAX : static_cast<int>(sheetStart * 1000.0f);
+    return surfacesLoaded() ? INT_MAX : sheetStartMs;
 }
 
 }

@@ -250,6 +250,14 @@ def open_served(page, server, query=""):
                  expression=f"location.href = 'http://127.0.0.1:{server.server_address[1]}/index.html{query}'")
 
 
+def press_window_served(page, server, query=""):
+    """The page (with query) from server, "Window" pressed as soon as the question is there."""
+    import web_test
+    open_served(page, server, query)
+    page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
+    web_test.click(page, "window")
+
+
 def test_music_streams_on_slow_network(page, base, out, build):
     """From a server that holds the slow network (so that both browsers see it, and its link
     can stop): Window pressed at once, the page says the show starts in a moment and starts it
@@ -475,9 +483,7 @@ def test_music_keeps_up_on_a_link_of_its_bitrate_and_a_half(page, base, out, bui
     import web_test
     server = throttled_server(build, bytes_per_s=KEEP_UP_BYTES_PER_S)
     try:
-        open_served(page, server)
-        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
-        web_test.click(page, "window")
+        press_window_served(page, server)
         page.wait_for("window.pellumPage.firstFrameMs !== null", 90, "the show starting")
         started = time.monotonic()
         page.wait_for("Module.pellumAudio.lastMs >= 9000 || Module.pellumAudio.waits > 0", 30,
@@ -503,9 +509,7 @@ def test_pictures_awaited_before_the_sheet(page, base, out, build):
     held = threading.Event()
     server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
     try:
-        open_served(page, server)
-        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
-        web_test.click(page, "window")
+        press_window_served(page, server)
         page.wait_for("window.pellumPage.firstFrameMs !== null", 30, "the show starting without its surface images")
         page.wait_for("Module.pellumAudio.waitingFor === 'pictures'", 15, "the show holding for the pictures")
         state = page.evaluate(CLOCK_AGAINST_HEARD)
@@ -549,9 +553,7 @@ def test_start_past_the_sheet_waits_for_the_pictures(page, base, out, build):
     held = threading.Event()
     server = throttled_server(build, bytes_per_s=FAST_BYTES_PER_S, held=held)
     try:
-        open_served(page, server, "?start=30")
-        page.wait_for(web_test.panel_shown("question") + " && window.pellumPage", 30, "the start question")
-        web_test.click(page, "window")
+        press_window_served(page, server, "?start=30")
         page.wait_for("/starts in a moment/.test(document.getElementById('wait-line').textContent)", 5,
                       "the show starting in a moment")
         time.sleep(2)
